@@ -1,0 +1,209 @@
+// Layout of the UI tree on screen: the display list, object boxes and tap targets.
+#include <algorithm>
+#include <cmath>
+
+#include "Engine.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
+#include "ui/Rect.h"
+#include "ui/Text.h"
+#include "ui/UiGroup.h"
+
+namespace vorn::engine {
+
+ScreenBox ScreenBox::intersection(const ScreenBox& o) const {
+    const float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    const float x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool DrawItem::contains(Vec2 p) const {
+    if (clip && !(p.x >= clip->x && p.x < clip->x + clip->w && p.y >= clip->y && p.y < clip->y + clip->h)) return false;
+    const float cx = box.x + pivot.x, cy = box.y + pivot.y;
+    const float r = -angle * 3.14159265358979f / 180.0f;
+    const float dx = p.x - cx, dy = p.y - cy;
+    const float lx = cx + dx * std::cos(r) - dy * std::sin(r);
+    const float ly = cy + dx * std::sin(r) + dy * std::cos(r);
+    return lx >= box.x && lx < box.x + box.w && ly >= box.y && ly < box.y + box.h;
+}
+
+namespace {
+
+// Where one object sits: its transform in canvas units (origin at the canvas centre, y up),
+// its size and pivot, and what the groups above it say.
+struct Node {
+    Affine world;
+    Vec2 size;
+    Vec2 pivot{0.5f, 0.5f};
+    float alpha = 1;
+    bool blocksTaps = true;
+    std::optional<ScreenBox> clip;
+};
+
+struct Screen {
+    float w, h, scale;
+    Vec2 toScreen(Vec2 p) const { return {w / 2 + p.x * scale, h / 2 - p.y * scale}; }
+};
+
+Screen screenFor(const Canvas& canvas, int w, int h) {
+    const float sx = canvas.referenceSize.x > 0 ? static_cast<float>(w) / canvas.referenceSize.x : 1;
+    const float sy = canvas.referenceSize.y > 0 ? static_cast<float>(h) / canvas.referenceSize.y : 1;
+    return {static_cast<float>(w), static_cast<float>(h), std::min(sx, sy)};
+}
+
+Node rootNode(const Canvas& canvas) {
+    Node n;
+    n.size = canvas.referenceSize;
+    return n;
+}
+
+Node childNode(const Node& parent, const GameObject& o) {
+    Node n;
+    const Vec3 p = o.localPosition();
+    n.world = parent.world * Affine::translateRotate(p.x, p.y, o.rotation());
+    if (const Rect* r = o.getComponent<Rect>()) {
+        n.size = r->resolvedSize(parent.size);
+        n.pivot = r->pivot;
+    } else {
+        n.size = parent.size;
+    }
+    n.alpha = parent.alpha;
+    n.blocksTaps = parent.blocksTaps;
+    n.clip = parent.clip;
+    if (const UiGroup* g = o.getComponent<UiGroup>(); g && g->enabled()) {
+        n.alpha *= g->alpha;
+        n.blocksTaps = n.blocksTaps && g->blocksTaps;
+    }
+    return n;
+}
+
+struct Placed {
+    ScreenBox box;   // unrotated
+    Vec2 pivot;      // relative to box
+    float angle;
+    ScreenBox bounds;  // axis-aligned bounds of the rotated box
+};
+
+Placed place(const Node& n, const Screen& s) {
+    const float left = -n.pivot.x * n.size.x, bottom = -n.pivot.y * n.size.y;
+    const float right = left + n.size.x, top = bottom + n.size.y;
+    const Vec2 ps = s.toScreen(n.world.apply({0, 0}));
+    Placed out;
+    out.box = {ps.x + left * s.scale, ps.y - top * s.scale, n.size.x * s.scale, n.size.y * s.scale};
+    out.pivot = {-left * s.scale, top * s.scale};
+    out.angle = -n.world.rotationDegrees();
+    if (std::abs(out.angle) < 1e-4f) {
+        out.angle = 0;
+        out.bounds = out.box;
+        return out;
+    }
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (Vec2 c : {Vec2{left, bottom}, Vec2{right, bottom}, Vec2{left, top}, Vec2{right, top}}) {
+        const Vec2 q = s.toScreen(n.world.apply(c));
+        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+    }
+    out.bounds = {x0, y0, x1 - x0, y1 - y0};
+    return out;
+}
+
+// Visits every drawable part of the visible UI, in drawing order (canvases by sort order, then
+// depth first), skipping what lies off screen or outside its clip.
+template <class Visit>
+void walkUi(const Engine& engine, Visit&& visit) {
+    std::vector<std::pair<const Canvas*, const GameObject*>> canvases;
+    for (const Scene* scene : {&engine.survivors(), engine.currentScene()}) {
+        if (!scene) continue;
+        for (auto& root : scene->roots())
+            if (!root->isDestroyed() && root->activeSelf())
+                if (const Canvas* c = root->getComponent<Canvas>()) canvases.emplace_back(c, root.get());
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](auto& a, auto& b) { return a.first->sortOrder < b.first->sortOrder; });
+
+    const ScreenBox screenBox{0, 0, static_cast<float>(engine.screenWidth()), static_cast<float>(engine.screenHeight())};
+    for (auto [canvas, root] : canvases) {
+        const Screen s = screenFor(*canvas, engine.screenWidth(), engine.screenHeight());
+        auto walk = [&](auto& self, const GameObject& o, const Node& n) -> void {
+            const Placed pl = place(n, s);
+            const ScreenBox visibleArea = n.clip ? n.clip->intersection(screenBox) : screenBox;
+            const bool onScreen = pl.bounds.intersects(visibleArea);
+            if (onScreen) visit(o, n, pl, s);
+            Node forChildren = n;
+            if (const Rect* r = o.getComponent<Rect>(); r && r->clipChildren) {
+                forChildren.clip = n.clip ? n.clip->intersection(pl.bounds) : pl.bounds;
+                if (!forChildren.clip->intersects(screenBox)) return;
+            }
+            for (auto& c : o.children())
+                if (!c->isDestroyed() && c->activeSelf()) self(self, *c, childNode(forChildren, *c));
+        };
+        walk(walk, *root, rootNode(*canvas));
+    }
+}
+
+void addItems(const GameObject& o, const Node& n, const Placed& pl, const Screen& s, DisplayList& out) {
+    for (auto& comp : o.components()) {
+        if (comp->isDestroyed() || !comp->enabled()) continue;
+        if (auto* img = dynamic_cast<const Image*>(comp.get())) {
+            DrawItem d;
+            d.kind = img->picture.empty() ? DrawItem::Kind::Rectangle : DrawItem::Kind::Picture;
+            d.object = o.id();
+            d.box = pl.box, d.pivot = pl.pivot, d.angle = pl.angle;
+            d.color = img->color;
+            d.color.a *= n.alpha;
+            d.picture = img->picture;
+            d.fillMethod = img->fillMethod, d.fillAmount = img->fillAmount, d.fillOrigin = img->fillOrigin;
+            d.fillClockwise = img->fillClockwise;
+            d.scale = s.scale;
+            d.clip = n.clip;
+            d.tapTarget = img->tapTarget && n.blocksTaps;
+            out.push_back(std::move(d));
+        } else if (auto* txt = dynamic_cast<const Text*>(comp.get())) {
+            DrawItem d;
+            d.kind = DrawItem::Kind::Text;
+            d.object = o.id();
+            d.box = pl.box, d.pivot = pl.pivot, d.angle = pl.angle;
+            d.color = txt->color;
+            d.color.a *= n.alpha;
+            d.text = txt->text;
+            d.fontSize = txt->fontSize;
+            d.align = txt->alignment;
+            d.scale = s.scale;
+            d.clip = n.clip;
+            d.tapTarget = txt->tapTarget && n.blocksTaps;
+            out.push_back(std::move(d));
+        }
+    }
+}
+
+}  // namespace
+
+DisplayList Engine::buildDisplayList() const {
+    DisplayList out;
+    walkUi(*this, [&](const GameObject& o, const Node& n, const Placed& pl, const Screen& s) { addItems(o, n, pl, s, out); });
+    return out;
+}
+
+GameObject* Engine::tapTargetAt(Vec2 point) const {
+    const GameObject* hit = nullptr;
+    DisplayList items;
+    walkUi(*this, [&](const GameObject& o, const Node& n, const Placed& pl, const Screen& s) {
+        items.clear();
+        addItems(o, n, pl, s, items);
+        for (auto& d : items)
+            if (d.tapTarget && d.contains(point)) hit = &o;  // later ones are drawn on top
+    });
+    return const_cast<GameObject*>(hit);
+}
+
+std::optional<ScreenBox> Engine::screenBox(const GameObject& object) const {
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = &object; o; o = o->parent()) chain.push_back(o);
+    const Canvas* canvas = chain.back()->getComponent<Canvas>();
+    if (!canvas) return std::nullopt;
+    const Screen s = screenFor(*canvas, _screenW, _screenH);
+    Node n = rootNode(*canvas);
+    for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) n = childNode(n, **it);
+    return place(n, s).box;
+}
+
+}  // namespace vorn::engine

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "Component.h"
+
+namespace vorn::engine {
+
+class Component;
+class FieldContext;
+
+// A field that scene files set: read from JSON (reporting problems through the context) and
+// written back to JSON for state dumps.
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    std::function<void(Component&, const nlohmann::json&, FieldContext&)> read;
+    std::function<nlohmann::json(const Component&)> write;
+};
+
+enum class ArgKind { None, Int, Float, Bool, String };
+
+// A public operation: what buttons, scheduled calls and play scripts call by name.
+struct OperationInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    // `arg` is the text of the argument (empty for operations without one).
+    std::function<void(Component&, const std::string& arg)> call;
+};
+
+class ClassInfo {
+public:
+    ClassInfo(std::string name, std::type_index type) : _name(std::move(name)), _type(type) {}
+
+    const std::string& name() const { return _name; }
+    std::type_index type() const { return _type; }
+    const ClassInfo* base() const { return _base; }
+    bool isA(const ClassInfo& other) const;
+    bool creatable() const { return static_cast<bool>(_create); }
+    std::unique_ptr<Component> create() const { return _create(); }
+
+    // Looked up in this class, then in its bases.
+    const FieldInfo* findField(std::string_view name) const;
+    const OperationInfo* findOperation(std::string_view name) const;
+    std::vector<std::string> fieldNames() const;
+    std::vector<std::string> operationNames() const;
+    std::vector<const FieldInfo*> allFields() const;
+
+private:
+    template <class T> friend class ClassBuilder;
+    friend class Registry;
+    std::string _name;
+    std::type_index _type;
+    const ClassInfo* _base = nullptr;
+    std::function<std::unique_ptr<Component>()> _create;
+    std::vector<FieldInfo> _fields;
+    std::vector<OperationInfo> _ops;
+    std::map<std::string, std::size_t, std::less<>> _opIndex;
+};
+
+template <class T> class ClassBuilder;
+
+// Every class that scene files may name. Each class registers its fields and operations in one
+// static function, `static void reflect(ClassBuilder<T>&)`, called by `add`.
+class Registry {
+public:
+    Registry() = default;
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+
+    // Defined in ClassBuilder.h.
+    template <class T>
+    ClassInfo& add(std::string name);
+
+    const ClassInfo* find(std::string_view name) const;
+    const ClassInfo* find(std::type_index type) const;
+    template <class T>
+    const ClassInfo* find() const { return find(std::type_index(typeid(T))); }
+    std::vector<std::string> classNames() const;
+
+private:
+    ClassInfo& insert(std::string name, std::type_index type);
+    std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> _byName;
+    std::map<std::type_index, ClassInfo*> _byType;
+};
+
+// Up to `count` of `candidates` nearest to `name` by edit distance, for "did you mean" messages.
+std::vector<std::string> nearestNames(std::string_view name, const std::vector<std::string>& candidates,
+                                      std::size_t count = 3);
+// " (nearest: a, b, c)" or "" when nothing is near.
+std::string nearestHint(std::string_view name, const std::vector<std::string>& candidates);
+
+}  // namespace vorn::engine
+

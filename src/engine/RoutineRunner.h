@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Routine.h"
+
+namespace vorn::engine {
+
+class Engine;
+
+// Keeps every running routine with its owner. A routine whose owner has died is ended (its frame
+// destroyed, never resumed) at the next pass; awaiting routines then go on.
+class RoutineRunner {
+public:
+    explicit RoutineRunner(Engine& engine) : _engine(engine) {}
+    ~RoutineRunner();
+    RoutineRunner(const RoutineRunner&) = delete;
+    RoutineRunner& operator=(const RoutineRunner&) = delete;
+
+    // Starts `routine` for `owner` and runs it to its first wait.
+    std::shared_ptr<RoutineState> start(EngineObject& owner, Routine routine);
+    void stepFrame();
+    void stepEndOfFrame();
+    void stopOwner(const EngineObject& owner);
+    std::size_t running() const;
+
+    Engine& engine() const { return _engine; }
+    std::uint64_t nextStamp() { return ++_stamp; }
+
+private:
+    void resume(const std::shared_ptr<RoutineState>& state);
+    void finish(const std::shared_ptr<RoutineState>& state);
+    void compact();
+
+    Engine& _engine;
+    std::vector<std::shared_ptr<RoutineState>> _routines;
+    std::uint64_t _stamp = 0;
+};
+
+}  // namespace vorn::engine
