@@ -66,8 +66,8 @@ public:
 
 // An engine with a capturing logger and the Recorder class registered; the call record cleared.
 struct Fixture {
+    CapturingLogger log;  // outlives the engine, which logs while it shuts down
     Engine engine;
-    CapturingLogger log;
     Fixture() {
         engine.setLogger(&log);
         engine.registry().add<Recorder>("Recorder");
