@@ -34,6 +34,8 @@ private:
 };
 
 // A weak reference to a scene object or a component. Reads as none once the target is destroyed.
+// It shares the target's liveness slot (cleared on destruction) rather than observing it, so a
+// read is a plain load: handles are read every frame, on one thread.
 template <class T>
 class Handle {
 public:
@@ -49,10 +51,7 @@ public:
         requires std::is_convertible_v<U*, T*>
     Handle(const Handle<U>& other) : _token(other._token), _set(other._set) {}
 
-    T* get() const {
-        auto p = _token.lock();
-        return p && *p ? static_cast<T*>(*p) : nullptr;
-    }
+    T* get() const { return _token && *_token ? static_cast<T*>(*_token) : nullptr; }
     // The target, or OperationStopped when there is none.
     T& required() const {
         if (T* t = get()) return *t;
@@ -65,7 +64,7 @@ public:
 
 private:
     template <class U> friend class Handle;
-    std::weak_ptr<EngineObject*> _token;
+    std::shared_ptr<EngineObject*> _token;
     bool _set = false;
 };
 
