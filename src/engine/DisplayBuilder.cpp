@@ -51,9 +51,18 @@ Screen screenFor(const Canvas& canvas, int w, int h) {
     return {static_cast<float>(w), static_cast<float>(h), std::min(sx, sy)};
 }
 
+void applyGroup(Node& n, const GameObject& o) {
+    if (const UiGroup* g = o.getComponent<UiGroup>(); g && g->enabled()) {
+        n.alpha *= g->alpha;
+        n.blocksTaps = n.blocksTaps && g->blocksTaps;
+    }
+}
+
+// A group on the canvas object counts as well (a fader canvas that lets taps through).
 Node rootNode(const Canvas& canvas) {
     Node n;
     n.size = canvas.referenceSize;
+    applyGroup(n, canvas.object());
     return n;
 }
 
@@ -65,15 +74,14 @@ Node childNode(const Node& parent, const GameObject& o) {
         n.size = r->resolvedSize(parent.size);
         n.pivot = r->pivot;
     } else {
+        // Without a rect it lies on its parent's rectangle, whatever the parent's pivot.
         n.size = parent.size;
+        n.pivot = parent.pivot;
     }
     n.alpha = parent.alpha;
     n.blocksTaps = parent.blocksTaps;
     n.clip = parent.clip;
-    if (const UiGroup* g = o.getComponent<UiGroup>(); g && g->enabled()) {
-        n.alpha *= g->alpha;
-        n.blocksTaps = n.blocksTaps && g->blocksTaps;
-    }
+    applyGroup(n, o);
     return n;
 }
 

@@ -14,7 +14,10 @@ namespace vorn::engine {
 // A rectangle on screen in pixels, before rotation: top-left corner and size.
 struct ScreenBox {
     float x = 0, y = 0, w = 0, h = 0;
-    bool intersects(const ScreenBox& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    // An empty box meets nothing: the clip of a view lying outside its parent's clip is empty.
+    bool intersects(const ScreenBox& o) const {
+        return !empty() && !o.empty() && x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+    }
     ScreenBox intersection(const ScreenBox& o) const;
     bool empty() const { return w <= 0 || h <= 0; }
     Vec2 centre() const { return {x + w / 2, y + h / 2}; }

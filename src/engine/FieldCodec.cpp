@@ -34,7 +34,13 @@ bool readFloats(const nlohmann::json& j, float* out, std::size_t minCount, std::
                       jsonTypeName(j[i]));
             return false;
         }
-        out[i] = static_cast<float>(j[i].get<double>());
+        const double v = j[i].get<double>();
+        if (!fitsFloat<float>(v)) {
+            ctx.error(std::string("expected ") + what + "; element " + std::to_string(i) + " is out of range: " +
+                      j[i].dump());
+            return false;
+        }
+        out[i] = static_cast<float>(v);
     }
     return true;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -42,18 +45,41 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static std::string typeName() { return "integer"; }
     static bool read(const nlohmann::json& j, T& out, FieldContext& ctx) {
         if (!j.is_number_integer()) return ctx.error("expected an integer, got " + jsonTypeName(j)), false;
-        out = static_cast<T>(j.get<long long>());
+        // Refused rather than wrapped: a wrapped value would load without a word.
+        using Limits = std::numeric_limits<T>;
+        bool fits;
+        if (j.is_number_unsigned()) {
+            fits = j.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max());
+        } else {
+            const std::int64_t v = j.get<std::int64_t>();
+            fits = v < 0 ? std::is_signed_v<T> && v >= static_cast<std::int64_t>(Limits::min())
+                         : static_cast<std::uint64_t>(v) <= static_cast<std::uint64_t>(Limits::max());
+        }
+        if (!fits)
+            return ctx.error("expected an integer from " + std::to_string(Limits::min()) + " to " +
+                             std::to_string(Limits::max()) + ", got " + j.dump()),
+                   false;
+        out = j.is_number_unsigned() ? static_cast<T>(j.get<std::uint64_t>()) : static_cast<T>(j.get<std::int64_t>());
         return true;
     }
     static nlohmann::json write(T v) { return v; }
 };
+
+// Converting a number beyond a float's range is undefined, and JSON numbers go far beyond it.
+template <class T>
+bool fitsFloat(double v) {
+    if constexpr (std::numeric_limits<T>::max() >= std::numeric_limits<double>::max()) return true;
+    else return !(std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max()));
+}
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static std::string typeName() { return "number"; }
     static bool read(const nlohmann::json& j, T& out, FieldContext& ctx) {
         if (!j.is_number()) return ctx.error("expected a number, got " + jsonTypeName(j)), false;
-        out = static_cast<T>(j.get<double>());
+        const double v = j.get<double>();
+        if (!fitsFloat<T>(v)) return ctx.error("number out of range: " + j.dump()), false;
+        out = static_cast<T>(v);
         return true;
     }
     static nlohmann::json write(T v) { return v; }

@@ -92,7 +92,9 @@ std::vector<std::string> nearestNames(std::string_view name, const std::vector<s
     std::vector<std::pair<std::size_t, std::string>> scored;
     const std::size_t limit = std::max<std::size_t>(2, name.size() / 2);
     for (auto& c : candidates) {
-        const std::size_t d = editDistance(name, c);
+        std::size_t d = editDistance(name, c);
+        // A name that begins another ("Open" for "OpenDoor") is near however long the rest is.
+        if (name.size() >= 3 && c.size() > name.size() && editDistance(name, c.substr(0, name.size())) == 0) d = 1;
         if (d <= limit) scored.emplace_back(d, c);
     }
     std::stable_sort(scored.begin(), scored.end(), [](auto& a, auto& b) { return a.first < b.first; });

@@ -1,5 +1,6 @@
 #include "SceneLoader.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -35,6 +36,17 @@ bool nestingWithin(std::string_view text, std::size_t limit) {
 
 std::string pointer(std::size_t i) { return "/objects/" + std::to_string(i); }
 
+// A key as one JSON pointer step: '~' and '/' are escaped (RFC 6901).
+std::string step(const std::string& key) {
+    std::string out = "/";
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
 const std::vector<std::string> kTopKeys = {"scene", "objects"};
 const std::vector<std::string> kObjectKeys = {"name", "parent", "active", "position", "rotation", "components"};
 
@@ -56,6 +68,10 @@ std::unique_ptr<Scene> loadSceneText(Engine& engine, std::string_view sceneName,
     } catch (const json::parse_error& e) {
         fail("", std::string("not valid JSON: ") + e.what());
         return nullptr;
+    } catch (const json::exception& e) {
+        // Valid syntax the parser still refuses, such as a number beyond a double's range.
+        fail("", std::string("cannot be read: ") + e.what());
+        return nullptr;
     }
     if (!doc.is_object()) {
         fail("", "expected an object with \"objects\", got " + jsonTypeName(doc));
@@ -63,7 +79,7 @@ std::unique_ptr<Scene> loadSceneText(Engine& engine, std::string_view sceneName,
     }
     for (auto& [key, _] : doc.items())
         if (std::find(kTopKeys.begin(), kTopKeys.end(), key) == kTopKeys.end())
-            fail("/" + key, "unknown key \"" + key + "\"" + nearestHint(key, kTopKeys));
+            fail(step(key), "unknown key \"" + key + "\"" + nearestHint(key, kTopKeys));
     if (doc.contains("scene") && (!doc["scene"].is_string() || doc["scene"].get<std::string>() != sceneName))
         fail("/scene", "names scene " + doc["scene"].dump() + " but is loaded as \"" + std::string(sceneName) + "\"");
     if (!doc.contains("objects") || !doc["objects"].is_array()) {
@@ -76,7 +92,7 @@ std::unique_ptr<Scene> loadSceneText(Engine& engine, std::string_view sceneName,
     std::unordered_map<std::string, GameObject*> byPath;
     struct PendingFields {
         Component* component;
-        const json* spec;
+        const json* source;  // the component's entry in the file
         std::string where;
     };
     std::vector<PendingFields> pending;
@@ -92,7 +108,7 @@ std::unique_ptr<Scene> loadSceneText(Engine& engine, std::string_view sceneName,
         }
         for (auto& [key, _] : o.items())
             if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
-                fail(at + "/" + key, "unknown key \"" + key + "\"" + nearestHint(key, kObjectKeys));
+                fail(at + step(key), "unknown key \"" + key + "\"" + nearestHint(key, kObjectKeys));
         if (!o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty()) {
             fail(at + "/name", "expected a non-empty name");
             continue;
@@ -181,9 +197,9 @@ std::unique_ptr<Scene> loadSceneText(Engine& engine, std::string_view sceneName,
         ctx.index = &byPath;
         ctx.assetExists = assetExists;
         const ClassInfo& info = *p.component->classInfo();
-        for (auto& [key, value] : p.spec->items()) {
+        for (auto& [key, value] : p.source->items()) {
             if (key == "class") continue;
-            ctx.setWhere(p.where + "/" + key);
+            ctx.setWhere(p.where + step(key));
             if (key == "enabled") {
                 bool on = true;
                 if (FieldCodec<bool>::read(value, on, ctx)) p.component->setEnabled(on);
