@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "FontFiles.h"
 #include "engine/DisplayList.h"
 #include "engine/Log.h"
 #include "platform/Picture.h"
@@ -16,10 +17,14 @@ namespace vorn::frontends {
 class SoftwareRenderer {
 public:
     SoftwareRenderer(int width, int height, std::string pictureFolder, std::string language, engine::Logger& log);
+    // With other font files than the system's (a missing one is logged once; its texts are not drawn).
+    SoftwareRenderer(int width, int height, std::string pictureFolder, std::string language, engine::Logger& log,
+                     FontFiles fonts);
     ~SoftwareRenderer();
     SoftwareRenderer(const SoftwareRenderer&) = delete;
     SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;
 
+    // Sizes below one pixel are taken as one.
     void resize(int width, int height);
     void setLanguage(const std::string& language);
     // Clears to black and draws every item in order.
