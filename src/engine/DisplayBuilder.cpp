@@ -38,7 +38,25 @@ struct Node {
     float alpha = 1;
     bool blocksTaps = true;
     std::optional<ScreenBox> clip;
+    const Rect* rect = nullptr;
 };
+
+// The UI classes, looked up once per walk: components are matched by class record rather than
+// by dynamic_cast, which dominated the cost of walking a long strip of views.
+struct Kinds {
+    const ClassInfo *rect, *group, *image, *text, *canvas;
+    explicit Kinds(const Registry& r)
+        : rect(r.find<Rect>()), group(r.find<UiGroup>()), image(r.find<Image>()), text(r.find<Text>()),
+          canvas(r.find<Canvas>()) {}
+};
+
+template <class T>
+const T* find(const GameObject& o, const ClassInfo* kind) {
+    for (auto& c : o.components())
+        if (const ClassInfo* ci = c->classInfo(); ci && kind && ci->isA(*kind) && !c->isDestroyed())
+            return static_cast<const T*>(c.get());
+    return nullptr;
+}
 
 struct Screen {
     float w, h, scale;
@@ -51,26 +69,27 @@ Screen screenFor(const Canvas& canvas, int w, int h) {
     return {static_cast<float>(w), static_cast<float>(h), std::min(sx, sy)};
 }
 
-void applyGroup(Node& n, const GameObject& o) {
-    if (const UiGroup* g = o.getComponent<UiGroup>(); g && g->enabled()) {
+void applyGroup(Node& n, const GameObject& o, const Kinds& k) {
+    if (const UiGroup* g = find<UiGroup>(o, k.group); g && g->enabled()) {
         n.alpha *= g->alpha;
         n.blocksTaps = n.blocksTaps && g->blocksTaps;
     }
 }
 
 // A group on the canvas object counts as well (a fader canvas that lets taps through).
-Node rootNode(const Canvas& canvas) {
+Node rootNode(const Canvas& canvas, const Kinds& k) {
     Node n;
     n.size = canvas.referenceSize;
-    applyGroup(n, canvas.object());
+    applyGroup(n, canvas.object(), k);
     return n;
 }
 
-Node childNode(const Node& parent, const GameObject& o) {
+Node childNode(const Node& parent, const GameObject& o, const Kinds& k) {
     Node n;
     const Vec3 p = o.localPosition();
     n.world = parent.world * Affine::translateRotate(p.x, p.y, o.rotation());
-    if (const Rect* r = o.getComponent<Rect>()) {
+    n.rect = find<Rect>(o, k.rect);
+    if (const Rect* r = n.rect) {
         n.size = r->resolvedSize(parent.size);
         n.pivot = r->pivot;
     } else {
@@ -81,7 +100,7 @@ Node childNode(const Node& parent, const GameObject& o) {
     n.alpha = parent.alpha;
     n.blocksTaps = parent.blocksTaps;
     n.clip = parent.clip;
-    applyGroup(n, o);
+    applyGroup(n, o, k);
     return n;
 }
 
@@ -118,12 +137,13 @@ Placed place(const Node& n, const Screen& s) {
 // depth first), skipping what lies off screen or outside its clip.
 template <class Visit>
 void walkUi(const Engine& engine, Visit&& visit) {
+    const Kinds kinds(engine.registry());
     std::vector<std::pair<const Canvas*, const GameObject*>> canvases;
     for (const Scene* scene : {&engine.survivors(), engine.currentScene()}) {
         if (!scene) continue;
         for (auto& root : scene->roots())
             if (!root->isDestroyed() && root->activeSelf())
-                if (const Canvas* c = root->getComponent<Canvas>()) canvases.emplace_back(c, root.get());
+                if (const Canvas* c = find<Canvas>(*root, kinds.canvas)) canvases.emplace_back(c, root.get());
     }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](auto& a, auto& b) { return a.first->sortOrder < b.first->sortOrder; });
@@ -135,23 +155,25 @@ void walkUi(const Engine& engine, Visit&& visit) {
             const Placed pl = place(n, s);
             const ScreenBox visibleArea = n.clip ? n.clip->intersection(screenBox) : screenBox;
             const bool onScreen = pl.bounds.intersects(visibleArea);
-            if (onScreen) visit(o, n, pl, s);
+            if (onScreen) visit(o, n, pl, s, kinds);
             Node forChildren = n;
-            if (const Rect* r = o.getComponent<Rect>(); r && r->clipChildren) {
+            if (n.rect && n.rect->clipChildren) {
                 forChildren.clip = n.clip ? n.clip->intersection(pl.bounds) : pl.bounds;
                 if (!forChildren.clip->intersects(screenBox)) return;
             }
             for (auto& c : o.children())
-                if (!c->isDestroyed() && c->activeSelf()) self(self, *c, childNode(forChildren, *c));
+                if (!c->isDestroyed() && c->activeSelf()) self(self, *c, childNode(forChildren, *c, kinds));
         };
-        walk(walk, *root, rootNode(*canvas));
+        walk(walk, *root, rootNode(*canvas, kinds));
     }
 }
 
-void addItems(const GameObject& o, const Node& n, const Placed& pl, const Screen& s, DisplayList& out) {
+void addItems(const GameObject& o, const Node& n, const Placed& pl, const Screen& s, const Kinds& k, DisplayList& out) {
     for (auto& comp : o.components()) {
-        if (comp->isDestroyed() || !comp->enabled()) continue;
-        if (auto* img = dynamic_cast<const Image*>(comp.get())) {
+        const ClassInfo* ci = comp->classInfo();
+        if (!ci || comp->isDestroyed() || !comp->enabled()) continue;
+        if (k.image && ci->isA(*k.image)) {
+            const auto* img = static_cast<const Image*>(comp.get());
             DrawItem d;
             d.kind = img->picture.empty() ? DrawItem::Kind::Rectangle : DrawItem::Kind::Picture;
             d.object = o.id();
@@ -165,7 +187,8 @@ void addItems(const GameObject& o, const Node& n, const Placed& pl, const Screen
             d.clip = n.clip;
             d.tapTarget = img->tapTarget && n.blocksTaps;
             out.push_back(std::move(d));
-        } else if (auto* txt = dynamic_cast<const Text*>(comp.get())) {
+        } else if (k.text && ci->isA(*k.text)) {
+            const auto* txt = static_cast<const Text*>(comp.get());
             DrawItem d;
             d.kind = DrawItem::Kind::Text;
             d.object = o.id();
@@ -185,18 +208,25 @@ void addItems(const GameObject& o, const Node& n, const Placed& pl, const Screen
 
 }  // namespace
 
+void Engine::buildDisplayList(DisplayList& out) const {
+    out.clear();
+    walkUi(*this, [&](const GameObject& o, const Node& n, const Placed& pl, const Screen& s, const Kinds& k) {
+        addItems(o, n, pl, s, k, out);
+    });
+}
+
 DisplayList Engine::buildDisplayList() const {
     DisplayList out;
-    walkUi(*this, [&](const GameObject& o, const Node& n, const Placed& pl, const Screen& s) { addItems(o, n, pl, s, out); });
+    buildDisplayList(out);
     return out;
 }
 
 GameObject* Engine::tapTargetAt(Vec2 point) const {
     const GameObject* hit = nullptr;
     DisplayList items;
-    walkUi(*this, [&](const GameObject& o, const Node& n, const Placed& pl, const Screen& s) {
+    walkUi(*this, [&](const GameObject& o, const Node& n, const Placed& pl, const Screen& s, const Kinds& k) {
         items.clear();
-        addItems(o, n, pl, s, items);
+        addItems(o, n, pl, s, k, items);
         for (auto& d : items)
             if (d.tapTarget && d.contains(point)) hit = &o;  // later ones are drawn on top
     });
@@ -206,11 +236,12 @@ GameObject* Engine::tapTargetAt(Vec2 point) const {
 std::optional<ScreenBox> Engine::screenBox(const GameObject& object) const {
     std::vector<const GameObject*> chain;
     for (const GameObject* o = &object; o; o = o->parent()) chain.push_back(o);
-    const Canvas* canvas = chain.back()->getComponent<Canvas>();
+    const Kinds kinds(_registry);
+    const Canvas* canvas = find<Canvas>(*chain.back(), kinds.canvas);
     if (!canvas) return std::nullopt;
     const Screen s = screenFor(*canvas, _screenW, _screenH);
-    Node n = rootNode(*canvas);
-    for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) n = childNode(n, **it);
+    Node n = rootNode(*canvas, kinds);
+    for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) n = childNode(n, **it, kinds);
     return place(n, s).box;
 }
 

@@ -70,7 +70,12 @@ BackgroundLoad Engine::loadSceneInBackground(std::string_view name) {
 void Engine::switchScenes() {
     auto build = [&](const std::string& name) -> std::unique_ptr<Scene> {
         std::vector<LoadError> errors;
-        auto scene = _library.build(*this, name, errors);
+        std::unique_ptr<Scene> scene;
+        try {
+            scene = _library.build(*this, name, errors);
+        } catch (const std::exception& e) {
+            errors.push_back({name, "", std::string("reading the scene failed: ") + e.what()});
+        }
         if (!scene) {
             log(LogLevel::Error, "scene \"" + name + "\" could not be loaded; the current scene stays");
             for (auto& e : errors) log(LogLevel::Error, e.text());
@@ -306,7 +311,7 @@ void Engine::frame(double dt) {
     _scheduler.runDue();
     _routines.stepFrame();
     _tweens.step();
-    _displayList = buildDisplayList();
+    buildDisplayList(_displayList);
     if (_renderer) {
         try {
             _renderer(_displayList);

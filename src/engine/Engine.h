@@ -118,6 +118,8 @@ public:
     int screenHeight() const { return _screenH; }
     const DisplayList& displayList() const { return _displayList; }
     DisplayList buildDisplayList() const;
+    // The same into `out`, reusing its memory.
+    void buildDisplayList(DisplayList& out) const;
     // Where an object's rectangle lies on screen (unrotated), if it is under a canvas.
     std::optional<ScreenBox> screenBox(const GameObject& object) const;
     // The object whose tap target is topmost at `point`, if any.
