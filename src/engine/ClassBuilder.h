@@ -22,8 +22,10 @@ public:
         return *this;
     }
 
-    template <class V>
-    ClassBuilder& field(std::string name, V T::*member) {
+    // `member` may belong to a base class of T.
+    template <class V, class C>
+        requires std::is_base_of_v<C, T>
+    ClassBuilder& field(std::string name, V C::*member) {
         _info._fields.push_back(FieldInfo{
             std::move(name), FieldCodec<V>::typeName(),
             [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
@@ -52,7 +54,9 @@ public:
         return *this;
     }
 
-    ClassBuilder& op(std::string name, void (T::*fn)()) {
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    ClassBuilder& op(std::string name, void (C::*fn)()) {
         return add(std::move(name), ArgKind::None, [fn](Component& c, const std::string&) { (static_cast<T&>(c).*fn)(); });
     }
     template <class F>

@@ -25,10 +25,17 @@ void registerEngineClasses(Registry& registry) {
     registry.add<SoundSource>("SoundSource");
 }
 
+namespace {
+Engine* activeEngine = nullptr;
+}
+
+Engine* Engine::active() { return activeEngine; }
+
 Engine::Engine()
     : _survivors(std::make_unique<Scene>(*this, "(survivors)")), _scheduler(*this), _routines(*this), _tweens(*this) {
     _survivors->_attached = true;
     registerEngineClasses(_registry);
+    activeEngine = this;
 }
 
 Engine::~Engine() {
@@ -40,6 +47,7 @@ Engine::~Engine() {
     destroyAll(_current.get());
     destroyAll(_survivors.get());
     _scripts.clear();
+    if (activeEngine == this) activeEngine = nullptr;
 }
 
 // ---------------------------------------------------------------- scenes

@@ -55,6 +55,10 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The engine that is running the game: the latest one made, while it exists. Class-wide
+    // lookups (a game's one-instance objects) go through it.
+    static Engine* active();
+
     Registry& registry() { return _registry; }
     const Registry& registry() const { return _registry; }
     SceneLibrary& library() { return _library; }

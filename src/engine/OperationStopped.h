@@ -15,7 +15,7 @@ public:
 
 // Checked element access that follows the failure rule.
 template <class Container>
-auto& at(Container& c, long long index) {
+decltype(auto) at(Container& c, long long index) {
     if (index < 0 || static_cast<unsigned long long>(index) >= c.size())
         throw OperationStopped("index " + std::to_string(index) + " is outside 0.." +
                                std::to_string(static_cast<long long>(c.size()) - 1));
