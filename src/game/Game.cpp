@@ -6,12 +6,20 @@
 
 namespace vorn::game {
 
+// Each subsystem registers its own classes.
+void registerRoomClasses(engine::Registry& r);
+void registerInventoryClasses(engine::Registry& r);
+void registerScreenClasses(engine::Registry& r);
+
 void registerGameClasses(engine::Registry& r) {
     r.add<vornFlagManager>("vornFlagManager");
     r.add<GdManager>("GdManager");
     r.add<vornAudioManager>("vornAudioManager");
     r.add<Se_goVorn>("Se_goVorn");
     r.add<Se_go2Vorn>("Se_go2Vorn");
+    registerScreenClasses(r);
+    registerRoomClasses(r);
+    registerInventoryClasses(r);
 }
 
 }  // namespace vorn::game
