@@ -1,0 +1,101 @@
+#include "HeadlessApp.h"
+
+#include <filesystem>
+
+#include "engine/ClassBuilder.h"
+#include "frontends/render/SoftwareRenderer.h"
+#include "platform/Files.h"
+#include "platform/FileLogger.h"
+#include "platform/Services.h"
+#include "platform/SqlitePreferenceStore.h"
+
+namespace vorn::frontends {
+
+bool HeadlessDevice::openUrl(const std::string& url) {
+    if (!platform::isBrowsableUrl(url)) {
+        if (log) log->log(engine::LogLevel::Warning, "refused to open \"" + url + "\": only http and https addresses are opened");
+        return false;
+    }
+    opened.push_back(url);
+    return true;
+}
+
+bool HeadlessDevice::writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::string error;
+    if (platform::writeFileAtomic(path, bytes, error)) return true;
+    if (log) log->log(engine::LogLevel::Error, error);
+    return false;
+}
+
+HeadlessApp::HeadlessApp(const RunnerOptions& options, std::string dataFolder)
+    : _options(options), _dataFolder(std::move(dataFolder)) {
+    std::string error;
+    platform::makeFolders(_dataFolder, error);
+    _fileLog = std::make_unique<platform::FileLogger>(_dataFolder, options.logToStderr);
+    _log = std::make_unique<CapturingLog>(_fileLog.get());
+    _prefs = platform::SqlitePreferenceStore::open(_dataFolder + "/prefs.sqlite3", *_log);
+    _device.languageTag = options.language;
+    _device.platformKind = options.platform;
+    _device.cache = _dataFolder + "/cache";
+    _device.log = _log.get();
+    _device.capture = [this] { return screen(); };
+    platform::makeFolders(_device.cache, error);
+}
+
+HeadlessApp::~HeadlessApp() {
+    if (_engine) commit();
+    _engine.reset();
+    platform::services() = {};
+}
+
+void HeadlessApp::start(const std::string& scene) {
+    if (_engine) commit();
+    _engine.reset();
+    _log->lines.clear();
+    _audio = {};
+    _share.shared.clear();
+    _device.opened.clear();
+    _device.quitAsked = false;
+
+    platform::services() = {_prefs.get(), &_device, &_share};
+    _engine = std::make_unique<engine::Engine>();
+    engine::Engine& e = *_engine;
+    e.setLogger(_log.get());
+    e.setAudio(&_audio);
+    e.setScreenSize(_options.width, _options.height);
+    if (_options.registerClasses) _options.registerClasses(e.registry());
+    e.addEndOfFrameHook([this] { _prefs->commit(); });
+
+    const std::string scenes = _options.contentFolder + "/scenes";
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(scenes, ec)) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string path = entry.path().string();
+        e.library().addFile(entry.path().stem().string(), path, [path](std::string& text, std::string& problem) {
+            return platform::readTextFile(path, text, problem);
+        });
+    }
+    if (ec) _log->log(engine::LogLevel::Error, "cannot read the scene folder " + scenes + ": " + ec.message());
+    e.loadScene(scene);
+    frame();
+}
+
+void HeadlessApp::frame() { _engine->frame(kStep); }
+
+void HeadlessApp::pause(bool paused) {
+    _engine->setPaused(paused);
+    if (paused) commit();
+}
+
+void HeadlessApp::commit() { _prefs->commit(); }
+
+platform::Picture HeadlessApp::screen() {
+    if (!_renderer)
+        _renderer = std::make_unique<SoftwareRenderer>(_options.width, _options.height,
+                                                       _options.contentFolder + "/pictures", _device.languageTag, *_log);
+    _renderer->setLanguage(_device.languageTag);
+    if (_engine) _renderer->render(_engine->displayList());
+    return _renderer->capture();
+}
+
+}  // namespace vorn::frontends

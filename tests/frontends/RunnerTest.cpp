@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/ClassBuilder.h"
+#include "engine/Engine.h"
+#include "engine/Script.h"
+#include "engine/ui/SoundSource.h"
+#include "engine/ui/Text.h"
+#include "frontends/headless/Runner.h"
+#include "platform/Files.h"
+#include "platform/Services.h"
+
+namespace vorn::frontends {
+namespace {
+
+using namespace vorn::engine;
+
+// Small stand-ins for the game's classes that the runner reads by name.
+struct FlagStore : Script {
+    std::vector<bool> flags;
+    void onCreated() override {
+        FlagStore* first = engine().findFirst<FlagStore>();
+        if (first == this) engine().keepAcrossLoads(object());
+        else engine().destroy(object());
+    }
+    static void reflect(ClassBuilder<FlagStore>& c) { c.field("flags", &FlagStore::flags); }
+};
+
+struct SoundTable : Script {
+    std::vector<std::string> clip;
+    void playSE(int n) { object().getComponent<SoundSource>()->playOnce(at(clip, n)); }
+    static void reflect(ClassBuilder<SoundTable>& c) { c.field("clip", &SoundTable::clip).op("PlaySE", &SoundTable::playSE); }
+};
+
+struct FixtureController : Script {
+    Handle<Text> label;
+    Handle<SoundSource> music;
+    void openDoor() {
+        engine().findFirst<FlagStore>()->flags.at(1) = true;
+        label->text = "Open";
+        label->fontSize = 72;
+        engine().findFirst<SoundTable>()->playSE(1);
+        music->play();
+    }
+    void save() {
+        auto& flags = engine().findFirst<FlagStore>()->flags;
+        for (std::size_t i = 0; i < flags.size(); ++i) platform::services().prefs->setInt("vornflag00" + std::to_string(i), flags[i]);
+    }
+    void link() { platform::services().device->openUrl("https://example.org/vorn"); }
+    void quit() { platform::services().device->quit(); }
+    void next() { engine().loadScene("second"); }
+    void stuck() { engine().log(LogLevel::Error, "the door is stuck"); }
+    void share() {
+        auto& d = *platform::services().device;
+        const std::string path = d.cacheFolder() + "/shared img.png";
+        if (d.writeFile(path, platform::encodePng(d.captureScreen()))) platform::services().share->share(path, "Share", "text");
+    }
+    static void reflect(ClassBuilder<FixtureController>& c) {
+        c.field("label", &FixtureController::label).field("music", &FixtureController::music);
+        c.op("OpenDoor", &FixtureController::openDoor).op("Save", &FixtureController::save).op("Link", &FixtureController::link);
+        c.op("Quit", &FixtureController::quit).op("Next", &FixtureController::next).op("Stuck", &FixtureController::stuck);
+        c.op("Share", &FixtureController::share);
+    }
+};
+
+struct RunnerFixture : ::testing::Test {
+    std::string folder = platform::makeTemporaryFolder("vorn-runner-test-");
+    RunnerOptions options;
+    RunnerFixture() {
+        options.contentFolder = std::string(VORN_SOURCE_DIR) + "/tests/fixtures/content";
+        options.firstScene = "fixture";
+        options.registerClasses = [](Registry& r) {
+            r.add<FlagStore>("vornFlagManager");
+            r.add<SoundTable>("vornAudioManager");
+            r.add<FixtureController>("FixtureController");
+        };
+    }
+    ~RunnerFixture() override { platform::removeTree(folder); }
+
+    // Runs one script; returns the runner's output.
+    std::string run(const std::string& script, RunResult* result = nullptr) {
+        const std::string path = folder + "/test.play";
+        std::ofstream(path) << script;
+        std::ostringstream out;
+        RunResult r = runPlayScripts({path}, options, out);
+        if (result) *result = r;
+        return out.str();
+    }
+};
+
+TEST_F(RunnerFixture, PlaysAFixtureSceneThroughItsControls) {
+    RunResult r;
+    const std::string out = run(R"(# the door opens on a tap
+start
+expect scene fixture
+expect text Label "Closed"
+expect flag 1 0
+tap Canvas/Panel/Door
+expect flag 1 1
+expect flags 2-3 0
+expect text Label "Open"
+expect fontsize Label 72
+expect sounds 1
+expect sounds
+expect playing Music 1
+expect volume Music 0.5
+expect pos Door 0 -400 0
+expect active Offscreen 1
+expect picture Panel room001
+expect drawn Panel 1
+expect nolog "the door is stuck"
+call FixtureController.Stuck
+expect log error "the door is stuck"
+call vornAudioManager.PlaySE 2
+expect sounds chime
+call FixtureController.Save
+expect pref vornflag001 1
+set flag 2 1
+expect flag 2 1
+call FixtureController.Link
+expect opened https://example.org/vorn
+call FixtureController.Quit
+expect quit
+frames 3
+wait 0.5
+call FixtureController.Next
+frames 1
+expect scene second
+expect flag 1 1
+start
+expect flag 1 0
+expect pref vornflag001 1
+)",
+                                &r);
+    EXPECT_EQ(r.failed, 0) << out;
+    EXPECT_EQ(r.passed, 26) << out;
+    EXPECT_NE(out.find("26 passed, 0 failed"), std::string::npos);
+}
+
+TEST_F(RunnerFixture, FailedExpectationsNameTheirLine) {
+    RunResult r;
+    const std::string out = run("start\nexpect text Label \"Open\"\nexpect flag 1 1\nexpect scene fixture\n"
+                                "call FixtureController.Link\nexpect opened\nexpect opened\n",
+                                &r);
+    EXPECT_EQ(r.failed, 3);
+    EXPECT_EQ(r.passed, 2);
+    EXPECT_NE(out.find("test.play:7: expected an address opened, got none"), std::string::npos) << out;
+    EXPECT_NE(out.find("test.play:2: expected text \"Open\" on Label, got \"Closed\""), std::string::npos) << out;
+    EXPECT_NE(out.find("test.play:3: expected flag 1 1, got 0"), std::string::npos) << out;
+}
+
+TEST_F(RunnerFixture, MalformedAndImpossibleLinesStopTheScript) {
+    struct Case {
+        std::string script;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"start\ntpa Door\nexpect scene fixture\n", "test.play:2: unknown command \"tpa\" (nearest: tap)"},
+        {"start\nexpect flag one 1\n", "test.play:2: expected the flag number as an integer, got \"one\""},
+        {"start\nexpect text Label \"Open\n", "test.play:2: a quoted text is not closed"},
+        {"start\nframes\n", "test.play:2: expected \"frames N\""},
+        {"start\nexpect active Nobody 1\n", "test.play:2: no object named \"Nobody\""},
+        {"start\ntap Offscreen\n", "test.play:2: cannot tap Offscreen: it is not on screen"},
+        {"tap Door\n", "test.play:1: the app is not running: start it first"},
+        {"start\nexpect flag 9 1\n", "test.play:2: vornFlagManager flag 9 is outside the table (4 flags)"},
+        {"start\ncall FixtureController.Open\n", "test.play:2: FixtureController has no operation \"Open\" (nearest: OpenDoor)"},
+        {"start\nset platform windows\n", "test.play:2: expected android, ios or desktop, got \"windows\""},
+    };
+    for (auto& c : cases) {
+        RunResult r;
+        const std::string out = run(c.script, &r);
+        EXPECT_NE(out.find(c.message + "\n"), std::string::npos) << c.script << "\n--- got:\n" << out;
+        EXPECT_EQ(r.failed, 1) << c.script;
+        EXPECT_EQ(out.find("expect scene"), std::string::npos);
+    }
+}
+
+TEST_F(RunnerFixture, DumpsStateAndSharesAScreenshot) {
+    RunResult r;
+    const std::string dumpPath = folder + "/state.json", shotPath = folder + "/shot.png";
+    const std::string out = run("start\ntap Door\ndump " + dumpPath + "\nscreenshot " + shotPath +
+                                    "\ncall FixtureController.Share\nexpect shared \"shared img.png\" \"Share\"\n",
+                                &r);
+    EXPECT_EQ(r.failed, 0) << out;
+    std::string text, error;
+    ASSERT_TRUE(platform::readTextFile(dumpPath, text, error)) << error;
+    auto dump = nlohmann::json::parse(text);
+    EXPECT_EQ(dump["scene"], "fixture");
+    EXPECT_EQ(dump["flags"][1], true);
+    EXPECT_EQ(dump["sounds"], nlohmann::json::array({"door"}));
+    ASSERT_TRUE(platform::readTextFile(shotPath, text, error)) << error;
+    EXPECT_EQ(text.substr(1, 3), "PNG");
+}
+
+}  // namespace
+}  // namespace vorn::frontends

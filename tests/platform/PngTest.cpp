@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <random>
+
+#include <png.h>
+
+#include "platform/Picture.h"
+
+namespace vorn::platform {
+namespace {
+
+Picture makePicture(int width, int height, bool noise) {
+    Picture p{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
+    std::mt19937 random(7);
+    for (std::size_t i = 0; i < p.rgb.size(); ++i)
+        p.rgb[i] = noise ? static_cast<std::uint8_t>(random()) : static_cast<std::uint8_t>(i * 37 + i / 3);
+    return p;
+}
+
+// Decodes with libpng, which also checks every chunk's CRC.
+bool decode(const std::vector<std::uint8_t>& png, Picture& out, std::string& error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return error = image.message, false;
+    image.format = PNG_FORMAT_RGB;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.rgb.assign(PNG_IMAGE_SIZE(image), 0);
+    if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) return error = image.message, false;
+    return true;
+}
+
+TEST(Png, PicturesReadBackWithTheSameSizeAndPixels) {
+    struct Case {
+        int width, height;
+        bool noise;  // noise does not compress: the output buffer must hold more than the input
+    };
+    const Case cases[] = {
+        {1, 1, false}, {3, 2, false}, {1, 7, false}, {7, 1, false}, {33, 17, false}, {256, 256, true}, {640, 360, false},
+    };
+    const std::vector<std::uint8_t> iend = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const Picture picture = makePicture(c.width, c.height, c.noise);
+        const auto png = encodePng(picture);
+        ASSERT_GT(png.size(), 8u + 25 + 12 + 12);
+        EXPECT_TRUE(std::equal(iend.begin(), iend.end(), png.end() - 12)) << "ends with IEND";
+
+        Picture back;
+        std::string error;
+        ASSERT_TRUE(decode(png, back, error)) << error;
+        EXPECT_EQ(back.width, c.width);
+        EXPECT_EQ(back.height, c.height);
+        EXPECT_TRUE(back.rgb == picture.rgb);
+    }
+}
+
+TEST(Png, PicturesThatDoNotMatchTheirBufferAreRefused) {
+    struct Case {
+        const char* name;
+        int width, height;
+        std::size_t bytes;
+    };
+    const Case cases[] = {
+        {"no width", 0, 4, 0},      {"no height", 4, 0, 0},         {"negative width", -2, 2, 12},
+        {"negative both", -2, -2, 12}, {"one byte short", 2, 2, 11}, {"one byte long", 2, 2, 13},
+        {"rgba-sized buffer", 2, 2, 16}, {"empty buffer", 2, 2, 0},
+        // Sizes whose product wraps around in int arithmetic.
+        {"65536 squared", 65536, 65536, 0}, {"largest sides", INT_MAX, INT_MAX, 3},
+    };
+    for (const Case& c : cases) {
+        const Picture picture{c.width, c.height, std::vector<std::uint8_t>(c.bytes, 0x80)};
+        EXPECT_TRUE(encodePng(picture).empty()) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace vorn::platform
