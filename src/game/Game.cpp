@@ -10,6 +10,8 @@ namespace vorn::game {
 void registerRoomClasses(engine::Registry& r);
 void registerInventoryClasses(engine::Registry& r);
 void registerScreenClasses(engine::Registry& r);
+void registerPuzzleClasses(engine::Registry& r);
+void registerInterfaceClasses(engine::Registry& r);
 
 void registerGameClasses(engine::Registry& r) {
     r.add<vornFlagManager>("vornFlagManager");
@@ -20,6 +22,8 @@ void registerGameClasses(engine::Registry& r) {
     registerScreenClasses(r);
     registerRoomClasses(r);
     registerInventoryClasses(r);
+    registerPuzzleClasses(r);
+    registerInterfaceClasses(r);
 }
 
 }  // namespace vorn::game

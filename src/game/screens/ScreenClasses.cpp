@@ -1,7 +1,8 @@
 #include "engine/ClassBuilder.h"
+#include "game/screens/ScreenFader.h"
 
 namespace vorn::game {
 
-void registerScreenClasses(engine::Registry&) {}
+void registerScreenClasses(engine::Registry& r) { r.add<ScreenFader>("ScreenFader"); }
 
 }  // namespace vorn::game

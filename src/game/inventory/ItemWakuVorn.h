@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/ClassBuilder.h"
+#include "engine/GameObject.h"
+#include "engine/Script.h"
+#include "game/inventory/NumberedRefs.h"
+#include "game/state/Flags.h"
+
+namespace vorn::game {
+
+// The slot taps and the selection frames ("waku"), and the close button of the close-up.
+// The selection itself is the selected flags; at most one of them is set.
+class ItemWakuVorn : public engine::Script, public NumberedRefs<ItemWakuVorn, flag::kItemCount> {
+public:
+    // Fields Waku1 … Waku10 (the selection frames), then:
+    engine::Handle<engine::GameObject> PanelItems;  // the close-up strip
+
+    // Slot taps ITEM01waku … ITEM10waku are registered per slot; see tapSlot.
+    // Closes the close-up and drops the selection, selected or not.
+    void ITEM_CLOSE();
+
+    // A saved selection never outlives the room scene's start.
+    void onStart() override;
+
+    static void reflect(engine::ClassBuilder<ItemWakuVorn>& c);
+
+private:
+    // Selects or deselects slot `item`; nothing (and no sound) unless its item is in the bar.
+    void tapSlot(int item);
+    // ITEM01wakuON … ITEM10wakuON.
+    void wakuOn(int item);
+    // ITEM01wakuOFF … ITEM10wakuOFF.
+    void wakuOff(int item);
+    engine::GameObject& frame(int item) const { return ref(item - 1).required(); }
+    void hideAllFrames();
+    void clearSelection();
+};
+
+}  // namespace vorn::game

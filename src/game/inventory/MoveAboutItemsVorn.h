@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/ClassBuilder.h"
+#include "engine/GameObject.h"
+#include "engine/Script.h"
+
+namespace vorn::game {
+
+// The item close-up viewer. Which close-up is open is only the close-up strip's position;
+// opening writes no flag and leaves the selection as it is. Closing is ItemWakuVorn's.
+class MoveAboutItemsVorn : public engine::Script {
+public:
+    engine::Handle<engine::GameObject> PanelItems;  // the close-up strip
+
+    // Operations, registered from tables: OpenItem1 … OpenItem10 open the selected item's
+    // close-up for the form it was taken in; ITEM1_1 … ITEM10_12 show one close-up.
+    static void reflect(engine::ClassBuilder<MoveAboutItemsVorn>& c);
+
+private:
+    void openItem(int rule);
+    void showCloseUp(int index);
+};
+
+}  // namespace vorn::game

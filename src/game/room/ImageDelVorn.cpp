@@ -1,0 +1,60 @@
+#include "game/room/ImageDelVorn.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "game/state/FlagStore.h"
+#include "game/state/Flags.h"
+
+namespace vorn::game {
+
+namespace {
+
+using ObjectRef = engine::Handle<engine::GameObject> ImageDelVorn::*;
+
+constexpr std::array<ObjectRef, 15> kPictures = {
+    &ImageDelVorn::Kesi1,  &ImageDelVorn::Kesi2,  &ImageDelVorn::Kesi3,  &ImageDelVorn::Kesi4,  &ImageDelVorn::Kesi5,
+    &ImageDelVorn::Kesi6,  &ImageDelVorn::Kesi7,  &ImageDelVorn::Kesi8,  &ImageDelVorn::Kesi9,  &ImageDelVorn::Kesi10,
+    &ImageDelVorn::Kesi11, &ImageDelVorn::Kesi12, &ImageDelVorn::Kesi13, &ImageDelVorn::Kesi14, &ImageDelVorn::Kesi15};
+
+// While `flag` is set, the pictures Kesi<n> are shown or hidden, in the order listed.
+struct PictureRule {
+    int flag;
+    bool show;
+    std::vector<int> pictures;
+};
+
+const std::vector<PictureRule>& rules() {
+    using namespace flag;
+    static const std::vector<PictureRule> table = {
+        {kItem5SecondFormUsed, false, {1, 2, 7}},
+        {kSequence3Played, false, {3, 4, 5, 8}},
+        {kBoxSpotOpened, true, {6}},
+        {kItem7SecondFormUsed, false, {9}},
+        {kItem4UsedSecondSpot, false, {10, 11}},
+        {kItem4UsedFirstSpot, false, {12}},
+        {kSequence1Played, false, {13, 14, 15}},
+    };
+    return table;
+}
+
+}  // namespace
+
+void ImageDelVorn::onFrame() {
+    for (std::size_t i = 0; i < rules().size(); ++i) applyRule(i);
+}
+
+void ImageDelVorn::applyRule(std::size_t rule) {
+    const PictureRule& r = rules()[rule];
+    if (!progressFlag(r.flag)) return;
+    for (int n : r.pictures) (this->*engine::at(kPictures, n - 1)).required().setActive(r.show);
+}
+
+void ImageDelVorn::reflect(engine::ClassBuilder<ImageDelVorn>& c) {
+    for (std::size_t i = 0; i < kPictures.size(); ++i) c.field("Kesi" + std::to_string(i + 1), kPictures[i]);
+    for (std::size_t i = 0; i < rules().size(); ++i)
+        c.op("Del" + std::to_string(i + 1) + "vorn", [i](ImageDelVorn& d) { d.applyRule(i); });
+}
+
+}  // namespace vorn::game

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/ClassBuilder.h"
+#include "engine/GameObject.h"
+#include "engine/Script.h"
+
+namespace vorn::game {
+
+// Pictures of the room that change for good with progress. Every frame it applies Del1vorn …
+// Del7vorn from the flags alone, with no memory of earlier frames, so a loaded game looks right
+// from its first frame. A clear flag changes nothing back.
+class ImageDelVorn : public engine::Script {
+public:
+    engine::Handle<engine::GameObject> Kesi1, Kesi2, Kesi3, Kesi4, Kesi5, Kesi6, Kesi7, Kesi8, Kesi9, Kesi10,
+        Kesi11, Kesi12, Kesi13, Kesi14, Kesi15;
+
+    void onFrame() override;
+
+    // Del1vorn … Del7vorn are registered from the table of rules.
+    static void reflect(engine::ClassBuilder<ImageDelVorn>& c);
+
+private:
+    void applyRule(std::size_t rule);
+};
+
+}  // namespace vorn::game

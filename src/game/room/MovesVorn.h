@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/ClassBuilder.h"
+#include "engine/GameObject.h"
+#include "engine/Script.h"
+#include "game/room/HandlerSteps.h"
+
+namespace vorn::game {
+
+// The room's controller: shows views and close-ups by moving the two strips, runs the
+// flag-dependent arrows and the item hot spots (rows of HandlerTables.cpp) and saves silently.
+// The strip positions are the only record of what is shown.
+class MovesVorn : public engine::Script {
+public:
+    engine::Handle<engine::GameObject> PanelRooms;
+    engine::Handle<engine::GameObject> PanelItems;
+    engine::Handle<engine::GameObject> Waku1, Waku2, Waku3, Waku4, Waku5, Waku6, Waku7, Waku8, Waku9, Waku10;
+
+    void Start() {}
+    // Writes every progress flag to the preference store; no sound, no notice.
+    void Save();
+
+    // STAGE001…STAGE210, ITEM1_1…ITEM10_12 and the handlers are registered from their tables.
+    static void reflect(engine::ClassBuilder<MovesVorn>& c);
+
+private:
+    void showView(int view);
+    void showCloseUp(int index);
+    void hideFrame(int item);
+    void run(const HandlerRow& row);
+    void apply(const Step& step);
+};
+
+}  // namespace vorn::game
