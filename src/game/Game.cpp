@@ -12,6 +12,7 @@ void registerInventoryClasses(engine::Registry& r);
 void registerScreenClasses(engine::Registry& r);
 void registerPuzzleClasses(engine::Registry& r);
 void registerInterfaceClasses(engine::Registry& r);
+void registerFlowClasses(engine::Registry& r);
 
 void registerGameClasses(engine::Registry& r) {
     r.add<vornFlagManager>("vornFlagManager");
@@ -24,6 +25,7 @@ void registerGameClasses(engine::Registry& r) {
     registerInventoryClasses(r);
     registerPuzzleClasses(r);
     registerInterfaceClasses(r);
+    registerFlowClasses(r);
 }
 
 }  // namespace vorn::game

@@ -181,7 +181,10 @@ TEST_F(RunnerFixture, DumpsStateAndSharesAScreenshot) {
     RunResult r;
     const std::string dumpPath = folder + "/state.json", shotPath = folder + "/shot.png";
     const std::string out = run("start\ntap Door\ndump " + dumpPath + "\nscreenshot " + shotPath +
-                                    "\ncall FixtureController.Share\nexpect shared \"shared img.png\" \"Share\"\n",
+                                    "\ncall FixtureController.Share\nexpect shared \"shared img.png\" \"Share\"\n"
+                                    // the panel says where the file is, and closes
+                                    "expect text SharePanel/Sheet/Subject \"Subject: Share\"\n"
+                                    "tap SharePanel/Sheet/Close\nframes 1\nexpect scene fixture\n",
                                 &r);
     EXPECT_EQ(r.failed, 0) << out;
     std::string text, error;

@@ -63,6 +63,7 @@ void HeadlessApp::start(const std::string& scene) {
     e.setLogger(_log.get());
     e.setAudio(&_audio);
     e.setScreenSize(_options.width, _options.height);
+    PanelShareSheet::registerClasses(e.registry());
     if (_options.registerClasses) _options.registerClasses(e.registry());
     e.addEndOfFrameHook([this] { _prefs->commit(); });
 

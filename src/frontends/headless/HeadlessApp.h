@@ -9,6 +9,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/RecordingAudio.h"
 #include "platform/ShareSheet.h"
+#include "SharePanel.h"
 
 namespace vorn::frontends {
 
@@ -72,6 +73,8 @@ public:
     CapturingLog& log() { return *_log; }
     platform::RecordingAudio& audio() { return _audio; }
     platform::RecordingShareSheet& share() { return _share; }
+    // Folders the share panel was asked to open.
+    const std::vector<std::string>& openedFolders() const { return _openedFolders; }
     HeadlessDevice& device() { return _device; }
     // The current screen: the display list of the last frame, drawn now.
     platform::Picture screen();
@@ -86,7 +89,8 @@ private:
     std::unique_ptr<CapturingLog> _log;
     std::unique_ptr<platform::PreferenceStore> _prefs;
     platform::RecordingAudio _audio;
-    platform::RecordingShareSheet _share;
+    std::vector<std::string> _openedFolders;
+    PanelShareSheet _share{[this] { return _engine.get(); }, [this](const std::string& f) { _openedFolders.push_back(f); }};
     HeadlessDevice _device;
     std::unique_ptr<SoftwareRenderer> _renderer;
     std::unique_ptr<engine::Engine> _engine;

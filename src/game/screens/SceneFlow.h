@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/ClassBuilder.h"
+#include "engine/Script.h"
+#include "engine/ui/SoundSource.h"
+
+namespace vorn::game {
+
+// The start-up scene: three seconds, then the splash with no visible fade.
+class IniMove : public engine::Script {
+public:
+    void onStart() override { invoke("Go2", 3); }
+    void Go2();
+    static void reflect(engine::ClassBuilder<IniMove>& c) { c.op("Go2", &IniMove::Go2); }
+};
+
+// The splash: loads the ad-state flags, then the title three seconds later.
+class splashMove : public engine::Script {
+public:
+    void onStart() override;
+    void Go1();
+    static void reflect(engine::ClassBuilder<splashMove>& c) { c.op("Go1", &splashMove::Go1); }
+};
+
+// The title: new game, continue, the privacy policy by language and the maker's pages.
+class MovesTitleVorn : public engine::Script {
+public:
+    engine::Handle<engine::GameObject> KAKUSHI;
+
+    void onStart() override { invoke("KESHI", 6); }
+    void KESHI();
+    void NewScene();
+    void LoadScene();
+    void PrivacyPolicyPUSH();
+    void FollowTwitter();
+    void FollowFacebook();
+    void FollowYouTube();
+
+    static void reflect(engine::ClassBuilder<MovesTitleVorn>& c);
+
+private:
+    void Load();
+};
+
+// Both ending scenes: the ending music unless switched off, the maker's pages, back to the title.
+class MoveEndVorn : public engine::Script {
+public:
+    engine::Handle<engine::SoundSource> EndBGM;
+
+    void onStart() override;
+    void OnFollow();
+    void OnReview();
+    void GamesApp();
+    void OnTitle();
+
+    static void reflect(engine::ClassBuilder<MoveEndVorn>& c);
+};
+
+// A review hook that does nothing on this platform.
+class GoodendReview : public engine::Script {
+public:
+    void Rev() {}
+    static void reflect(engine::ClassBuilder<GoodendReview>& c) { c.op("Rev", &GoodendReview::Rev); }
+};
+
+}  // namespace vorn::game
