@@ -15,8 +15,8 @@ public:
     // Fields Waku1 … Waku10 (the selection frames), then:
     engine::Handle<engine::GameObject> PanelItems;  // the close-up strip
 
-    // Slot taps ITEM01waku … ITEM10waku are registered per slot; see tapSlot.
-    // Closes the close-up and drops the selection, selected or not.
+    // The slot taps ITEM01waku … ITEM10waku are registered from a loop over tapSlot.
+    // Closes the close-up and drops the selection, whether anything is selected or not.
     void ITEM_CLOSE();
 
     // A saved selection never outlives the room scene's start.

@@ -45,7 +45,7 @@ private:
 template <class Family, std::size_t Count>
 using NumberedRefs = NumberedRefsOf<Family, std::make_index_sequence<Count>>;
 
-// "Waku" and 3 give "Waku3": names of a family numbered from 1.
+// The field name of reference `index` of a family numbered from 1: ("Waku", 2) gives "Waku3".
 inline std::string numberedName(const char* prefix, std::size_t index) { return prefix + std::to_string(index + 1); }
 
 }  // namespace vorn::game
