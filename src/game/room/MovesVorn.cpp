@@ -1,5 +1,7 @@
 #include "game/room/MovesVorn.h"
 
+#include "game/screens/ScreenFader.h"
+
 #include <array>
 
 #include "game/interface/vornAudioManager.h"
@@ -35,6 +37,13 @@ const HandlerCase* chooseCase(const HandlerRow& row) {
 }  // namespace
 
 void MovesVorn::Save() { saveProgress(); }
+
+void MovesVorn::endGame(const char* scene) {
+    playSoundEffect(18);
+    ScreenFader& fader = ScreenFader::Require();
+    fader.startRoutine(fader.Transition(scene, 3));
+    engine().destroy(*this);
+}
 
 // Moves are immediate and reset y and z: other content may have shifted a strip.
 void MovesVorn::showView(int view) { PanelRooms.required().setLocalPosition(viewPosition(view)); }
@@ -79,6 +88,7 @@ void MovesVorn::reflect(engine::ClassBuilder<MovesVorn>& c) {
         c.field("Waku" + std::to_string(item), kFrames[static_cast<std::size_t>(item - 1)]);
 
     c.op("Start", &MovesVorn::Start).op("Save", &MovesVorn::Save);
+    c.op("GameEnding1", &MovesVorn::GameEnding1).op("GameEnding2", &MovesVorn::GameEnding2);
     for (int v = 1; v <= kViewCount; ++v) c.op(viewOperationName(v), [v](MovesVorn& m) { m.showView(v); });
     for (int item = 1; item <= flag::kItemCount; ++item) {
         for (int n = 1; n <= kCloseUpsPerItem[static_cast<std::size_t>(item - 1)]; ++n)

@@ -19,11 +19,16 @@ public:
     void Start() {}
     // Writes every progress flag to the preference store; no sound, no notice.
     void Save();
+    // Leave the room for an ending: sound 18, a 3-second transition on the fader, then this
+    // controller removes itself so nothing of the room runs while the screen darkens.
+    void GameEnding1() { endGame("vornending1"); }
+    void GameEnding2() { endGame("vornending2"); }
 
     // STAGE001…STAGE210, ITEM1_1…ITEM10_12 and the handlers are registered from their tables.
     static void reflect(engine::ClassBuilder<MovesVorn>& c);
 
 private:
+    void endGame(const char* scene);
     void showView(int view);
     void showCloseUp(int index);
     void hideFrame(int item);

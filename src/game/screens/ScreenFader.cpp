@@ -7,9 +7,10 @@
 namespace vorn::game {
 
 void ScreenFader::onCreated() {
+    // Drawn only while a transition runs, whatever the content left it at; a copy that
+    // removes itself leaves nothing drawn either.
+    if (engine::Image* image = overlay.get()) image->object().setActive(false);
     keepOrRemove(false);
-    // The survivor starts with its overlay hidden, whatever the content left it at.
-    if (!isDestroyed() && overlay) setFading(false);
 }
 
 void ScreenFader::LoadLevel(const std::string& scene, float interval) { startRoutine(Transition(scene, interval)); }

@@ -15,8 +15,9 @@ namespace vorn::game {
 // Scene content: `overlay` is an Image without a picture on an object that covers the whole
 // screen, under a canvas with a sortOrder above every other canvas and a UiGroup with
 // blocksTaps false, so the fade never takes a tap from the scene below. The overlay must sit
-// under the fader's own root, which is what survives the loads. Its object is shown only
-// while a transition runs; its colour is black at the current opacity.
+// under the fader's own root (that root is what survives the loads), on an object of its
+// own: hidden objects are not found by lookups. The overlay's object is shown only while a
+// transition runs; its colour is black at the current opacity.
 class ScreenFader : public SceneSingleton<ScreenFader> {
 public:
     static constexpr const char* kClassName = "ScreenFader";
