@@ -772,7 +772,7 @@ TEST(RoomRegistration, FieldsAndOperationsByName) {
         else ++kinds[op];
     }
     EXPECT_EQ(kinds, (std::map<std::string, int>{{"view", 210}, {"close-up", 41}, {"navigation", 32}, {"pickup", 14},
-                                                 {"use", 19}, {"Start", 1}, {"Save", 1}}));
+                                                 {"use", 19}, {"Start", 1}, {"Save", 1}, {"GameEnding1", 1}, {"GameEnding2", 1}}));
 }
 
 }  // namespace
