@@ -663,8 +663,7 @@ TEST(Taps, BindingsRunInOrderUntilOneStops) {
          {"a.ping", "b.ping", "a.ping"}, ""},
         {"a stopping operation ends the tap", {{"A", "Ping"}, {"A", "Fail"}, {"B", "Ping"}}, false,
          {"a.ping", "a.fail-begin"}, "Button.tap on Canvas/Go stopped: A, Recorder, Fail: nothing there"},
-        {"a destroyed target ends the tap", {{"A", "Ping"}, {"B", "Ping"}, {"A", "Ping"}}, true, {"a.ping"},
-         "Button.tap on Canvas/Go stopped: B, Recorder, Ping: the target object has been destroyed"},
+        {"a destroyed target is skipped", {{"A", "Ping"}, {"B", "Ping"}, {"A", "Ping"}}, true, {"a.ping", "a.ping"}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -44,10 +44,10 @@ void Button::press() {
     // Copied: an operation may change this button's bindings or destroy it.
     const std::vector<Binding> bindings = onTap;
     for (const Binding& b : bindings) {
+        // A control bound to a controller that has removed itself does nothing, silently.
         GameObject* target = b.target.get();
-        if (!target) throw OperationStopped(b.text + ": the target object has been destroyed");
-        Component* c = target->getComponent(*b.cls);
-        if (!c) throw OperationStopped(b.text + ": the object has no live " + b.cls->name());
+        Component* c = target ? target->getComponent(*b.cls) : nullptr;
+        if (!c) continue;
         try {
             b.op->call(*c, {});
         } catch (const OperationStopped& e) {

@@ -30,6 +30,7 @@ public:
     std::vector<Binding> onTap;
 
     // Runs the bindings in order; the first one that stops ends the tap (logged by the caller).
+    // A binding whose target object or component is gone is skipped.
     void press();
 
     static void reflect(ClassBuilder<Button>& c) {

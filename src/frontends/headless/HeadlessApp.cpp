@@ -51,6 +51,9 @@ HeadlessApp::~HeadlessApp() {
 void HeadlessApp::start(const std::string& scene) {
     if (_engine) commit();
     _engine.reset();
+    // A launch reads the preferences back from the file, as a real restart would.
+    _prefs.reset();
+    _prefs = platform::SqlitePreferenceStore::open(_dataFolder + "/prefs.sqlite3", *_log);
     _log->lines.clear();
     _audio = {};
     _share.shared.clear();
