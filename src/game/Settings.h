@@ -5,4 +5,21 @@
 // placeholders of this project's own until the published ones are known.
 namespace vorn::game::settings {
 
+// The privacy policy, by device language (the title).
+inline constexpr const char* kPrivacyPolicyJapanese = "https://vorn.example/privacy/ja";
+inline constexpr const char* kPrivacyPolicyEnglish = "https://vorn.example/privacy/en";
+
+// The maker's pages (title, endings, in-room links).
+inline constexpr const char* kMakerTwitter = "https://vorn.example/social/twitter";
+inline constexpr const char* kMakerFacebook = "https://vorn.example/social/facebook";
+inline constexpr const char* kMakerYouTube = "https://vorn.example/social/youtube?sub_confirmation=1";
+
+// Store pages: this game's (the review button and the share text) and the maker's list of games.
+inline constexpr const char* kStorePage = "https://vorn.example/store/vorn";
+inline constexpr const char* kMakerStorePage = "https://vorn.example/store/developer";
+
+// Pages of the in-room link buttons that no other screen opens.
+inline constexpr const char* kForumBoardPage = "https://vorn.example/bbs/vorn";
+inline constexpr const char* kHintVideo = "https://vorn.example/youtube/hint";
+
 }  // namespace vorn::game::settings

@@ -3,7 +3,7 @@
 #include "engine/ui/Text.h"
 #include "game/Game.h"
 #include "game/screens/SceneFlow.h"
-#include "game/screens/ScreenLinks.h"
+#include "game/Settings.h"
 #include "game/screens/TextLocalizer.h"
 #include "platform/Services.h"
 #include "../engine/TestSupport.h"

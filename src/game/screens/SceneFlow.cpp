@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "game/screens/Language.h"
 #include "game/screens/ScreenFader.h"
-#include "game/screens/ScreenLinks.h"
+#include "game/Settings.h"
 #include "game/state/FlagStore.h"
 #include "game/state/Flags.h"
 #include "game/state/Persistence.h"

@@ -1,7 +1,7 @@
 #include "game/screens/Share.h"
 
 #include "engine/Engine.h"
-#include "game/screens/ScreenLinks.h"
+#include "game/Settings.h"
 #include "platform/Picture.h"
 #include "platform/Services.h"
 
