@@ -13,11 +13,6 @@ void moveWindow(const engine::Handle<engine::Rect>& window, engine::Vec3 to, dou
     o.engine().tweens().moveLocal(o, to, seconds);
 }
 
-platform::Device& requireDevice() {
-    if (platform::Device* d = platform::services().device) return *d;
-    throw engine::OperationStopped("no device services");
-}
-
 void switchPictureOf(const engine::Engine& engine, std::string_view name) {
     engine::GameObject* o = engine.findByName(name);
     if (!o) throw engine::OperationStopped("no active object named \"" + std::string(name) + "\"");

@@ -6,7 +6,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/ui/Rect.h"
-#include "platform/Device.h"
+#include "game/DeviceAccess.h"
 
 namespace vorn::game {
 
@@ -22,9 +22,6 @@ constexpr double kAtOnce = 0;
 // Moves the window's local position with the default easing. A move at once also ends a slide
 // that is still running, which would otherwise carry the window away again.
 void moveWindow(const engine::Handle<engine::Rect>& window, engine::Vec3 to, double seconds);
-
-// The device the frontend set, or a stop.
-platform::Device& requireDevice();
 
 // Switches the picture of the active object of that name, in any loaded scene, between drawn
 // and not drawn; the object stays active. A stop when there is no such object or it has no picture.

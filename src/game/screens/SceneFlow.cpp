@@ -1,7 +1,7 @@
 #include "game/screens/SceneFlow.h"
 
 #include "engine/Engine.h"
-#include "game/screens/Language.h"
+#include "game/DeviceAccess.h"
 #include "game/screens/ScreenFader.h"
 #include "game/Settings.h"
 #include "game/state/FlagStore.h"

@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
-#include "game/screens/Language.h"
+#include "game/DeviceAccess.h"
 
 namespace vorn::game {
 
