@@ -1,0 +1,34 @@
+// Draws the placeholder pictures that manifests describe: vorn-genart OUTDIR MANIFEST.json...
+#include <cstdio>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Art.h"
+#include "platform/Files.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: vorn-genart OUTDIR [MANIFEST.json...]\n");
+        return 2;
+    }
+    std::vector<std::string> errors;
+    std::vector<vorn::tools::PictureSpec> pictures;
+    for (int i = 2; i < argc; ++i) {
+        std::string text, error;
+        if (!vorn::platform::readTextFile(argv[i], text, error)) {
+            errors.push_back(error);
+            continue;
+        }
+        const auto doc = nlohmann::json::parse(text, nullptr, false);
+        if (doc.is_discarded()) {
+            errors.push_back(std::string(argv[i]) + ": not valid JSON");
+            continue;
+        }
+        auto more = vorn::tools::readManifest(doc, argv[i], errors);
+        pictures.insert(pictures.end(), more.begin(), more.end());
+    }
+    vorn::tools::writePictures(pictures, argv[1], errors);
+    for (auto& e : errors) std::fprintf(stderr, "vorn-genart: %s\n", e.c_str());
+    return errors.empty() ? 0 : 1;
+}
