@@ -1,3 +1,4 @@
+#include "GameTestSupport.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -124,10 +125,7 @@ std::vector<bool>& progress() { return vornFlagManager::Require().flags; }
 void addSurvivors(Scene& s) {
     s.createObject("Flags").addComponent<vornFlagManager>();
 
-    GameObject& sounds = s.createObject("Sounds");
-    auto& player = sounds.addComponent<vornAudioManager>();
-    player.SoundSource_SE = &sounds.addComponent<engine::SoundSource>();
-    for (int i = 0; i < kClips; ++i) player.clip.push_back(clipName(i));
+    testing::addSoundPlayer(s.createObject("Sounds"), kClips, clipName);
 
     GameObject& fader = s.createObject("Fader");
     auto& overlay = s.createObject("Overlay", &fader).addComponent<engine::Image>();

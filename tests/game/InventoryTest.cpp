@@ -1,3 +1,4 @@
+#include "GameTestSupport.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,7 +35,7 @@ constexpr Vec3 kStripAtStart{4321, 12, 3};
 const std::vector<std::string> kPictures = {"Icon1_1", "Icon2_1", "Icon5_1", "Icon7_1", "Icon8_1", "Icon10_1"};
 const std::vector<std::string> kSlotSound = {"se8"};
 
-std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
+using testing::numbered;
 
 // What differs between test rooms: the flags of a continued game and the parts left out.
 struct RoomSetup {
@@ -106,10 +107,7 @@ private:
             for (int n : setup.flags) store.flags[static_cast<std::size_t>(n)] = true;
         }
         if (setup.audio) {
-            GameObject& a = s.createObject("Audio");
-            auto& player = a.addComponent<vornAudioManager>();
-            player.SoundSource_SE = &a.addComponent<engine::SoundSource>();
-            for (int n = 0; n < 20; ++n) player.clip.push_back(numbered("se", n));
+            testing::addSoundPlayer(s.createObject("Audio"), 20);
         }
         GameObject& bar = s.createObject("Bar");
         GameObject& strip = s.createObject("PanelItems");

@@ -1,3 +1,4 @@
+#include "GameTestSupport.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,7 +40,7 @@ constexpr Vec3 kStripAtStart{777, 12, 3};
 // What the dial images show until their first tap.
 constexpr const char* kScenePicture = "as built";
 
-std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
+using testing::numbered;
 std::string picture(const std::string& lock, int value) { return lock + "_" + std::to_string(value); }
 std::string dialPath(const std::string& lock, std::size_t dial) { return lock + "/Dial" + std::to_string(dial); }
 
@@ -229,10 +230,7 @@ private:
             for (int n : setup.flags) store.flags[static_cast<std::size_t>(n)] = true;
         }
         if (setup.audio) {
-            GameObject& a = s.createObject("Audio");
-            auto& player = a.addComponent<vornAudioManager>();
-            player.SoundSource_SE = &a.addComponent<engine::SoundSource>();
-            for (int n = 0; n < 40; ++n) player.clip.push_back(numbered("se", n));
+            testing::addSoundPlayer(s.createObject("Audio"), 40);
         }
         GameObject& strip = s.createObject("PanelRooms");
         strip.setLocalPosition(kStripAtStart);
@@ -504,10 +502,7 @@ TEST(DialLocks, ATapInTheFrameTheRoomAppearsTurnsTheDialFromItsStartValue) {
     registerGameClasses(engine.registry());
     engine.library().add("vornroom1", [](Scene& s) {
         s.createObject("Store").addComponent<vornFlagManager>();
-        GameObject& a = s.createObject("Audio");
-        auto& player = a.addComponent<vornAudioManager>();
-        player.SoundSource_SE = &a.addComponent<engine::SoundSource>();
-        for (int n = 0; n < 6; ++n) player.clip.push_back(numbered("se", n));
+        testing::addSoundPlayer(s.createObject("Audio"), 6);
         GameObject& strip = s.createObject("PanelRooms");
         GameObject& o = s.createObject("Vornbox5Answer");
         auto& box = o.addComponent<Vornbox5Answer>();

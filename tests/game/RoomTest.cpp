@@ -1,3 +1,4 @@
+#include "GameTestSupport.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -98,11 +99,7 @@ public:
         engine.library().add("boot", [leave](engine::Scene& s) {
             if (!leave.store) s.createObject("Flags").addComponent<vornFlagManager>();
             if (leave.audio) return;
-            GameObject& a = s.createObject("Audio");
-            auto& source = a.addComponent<engine::SoundSource>();
-            auto& player = a.addComponent<vornAudioManager>();
-            player.SoundSource_SE = &source;
-            for (int n = 0; n <= kClips; ++n) player.clip.push_back(clipName(n));
+            testing::addSoundPlayer(s.createObject("Audio"), kClips + 1, clipName);
         });
         engine.library().add("vornroom1", [leave](engine::Scene& s) { buildRoom(s, leave); });
         engine.loadScene("boot");
