@@ -313,6 +313,7 @@ void Engine::frame(double dt) {
     _time.time += _time.deltaTime;
 
     switchScenes();
+    for (auto& hook : _beforeInputHooks) hook();
     processInput();
     runStarts();
     runUpdates();

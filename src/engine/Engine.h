@@ -132,6 +132,9 @@ public:
     void setRenderer(std::function<void(const DisplayList&)> renderer) { _renderer = std::move(renderer); }
     // Called at the last step of every frame (after destruction), e.g. to commit preferences.
     void addEndOfFrameHook(std::function<void()> hook) { _endHooks.push_back(std::move(hook)); }
+    // Called after the scene switch and before input, e.g. to hand the device services'
+    // completions to the game: they see the frame's scene, and run before any tap or hook.
+    void addBeforeInputHook(std::function<void()> hook) { _beforeInputHooks.push_back(std::move(hook)); }
 
     // ---- timed work
     Scheduler& scheduler() { return _scheduler; }
@@ -200,6 +203,7 @@ private:
     DisplayList _displayList;
     std::function<void(const DisplayList&)> _renderer;
     std::vector<std::function<void()>> _endHooks;
+    std::vector<std::function<void()>> _beforeInputHooks;
 };
 
 // Registers the engine's own component classes (Rect, Canvas, Image, Text, Slider, Button, UiGroup, SoundSource).

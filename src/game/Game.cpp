@@ -13,6 +13,7 @@ void registerScreenClasses(engine::Registry& r);
 void registerPuzzleClasses(engine::Registry& r);
 void registerInterfaceClasses(engine::Registry& r);
 void registerFlowClasses(engine::Registry& r);
+void registerAdsClasses(engine::Registry& r);
 
 void registerGameClasses(engine::Registry& r) {
     r.add<vornFlagManager>("vornFlagManager");
@@ -26,6 +27,7 @@ void registerGameClasses(engine::Registry& r) {
     registerPuzzleClasses(r);
     registerInterfaceClasses(r);
     registerFlowClasses(r);
+    registerAdsClasses(r);
 }
 
 }  // namespace vorn::game

@@ -22,4 +22,11 @@ inline constexpr const char* kMakerStorePage = "https://vorn.example/store/devel
 inline constexpr const char* kForumBoardPage = "https://vorn.example/bbs/vorn";
 inline constexpr const char* kHintVideo = "https://vorn.example/youtube/hint";
 
+// Advert-unit identifiers: the scene-change and resume adverts (two units), the header and the
+// footer banner.
+inline constexpr const char* kAdmobOPUnitId = "vorn-example/interstitial/scene-change";
+inline constexpr const char* kAdmobBGUnitId = "vorn-example/interstitial/resume";
+inline constexpr const char* kHeaderBannerUnitId = "vorn-example/banner/header";
+inline constexpr const char* kFooterBannerUnitId = "vorn-example/banner/footer";
+
 }  // namespace vorn::game::settings

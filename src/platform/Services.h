@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AdsService.h"
+#include "ConsentService.h"
 #include "Device.h"
 #include "PreferenceStore.h"
 #include "ShareSheet.h"
@@ -12,6 +14,8 @@ struct Services {
     PreferenceStore* prefs = nullptr;
     Device* device = nullptr;
     ShareSheet* share = nullptr;
+    AdsService* ads = nullptr;
+    ConsentService* consent = nullptr;
 };
 
 Services& services();

@@ -258,17 +258,38 @@ TEST(Frame, StepsRunInTheDocumentedOrder) {
         order.push_back(moving.localPosition().x > 0 ? "draw (after the move)" : "draw (before the move)");
     });
     f.engine.addEndOfFrameHook([&] { order.push_back("end hook"); });
+    f.engine.addBeforeInputHook([&] { order.push_back("before-input hook"); });
     f.engine.tap({540, 960});
     order.clear();
     f.engine.frame(Fixture::kStep);
-    EXPECT_EQ(order, (Calls{"tap", "frame", "scheduled", "routine", "draw (before the move)", "end-of-frame routine",
-                            "freed", "end hook"}));
+    EXPECT_EQ(order, (Calls{"before-input hook", "tap", "frame", "scheduled", "routine", "draw (before the move)",
+                            "end-of-frame routine", "freed", "end hook"}));
     order.clear();
     f.engine.frame(Fixture::kStep);
-    EXPECT_EQ(order, (Calls{"frame", "draw (after the move)", "end hook"}));
+    EXPECT_EQ(order, (Calls{"before-input hook", "frame", "draw (after the move)", "end hook"}));
     Probe::out = nullptr;
     f.engine.setRenderer(nullptr);
     f.engine.addEndOfFrameHook([] {});
+}
+
+// The services' completions are handed over here: they meet the scene of the frame, already
+// switched in and created, before any of its scripts has started.
+TEST(Frame, BeforeInputHooksSeeTheNewSceneBeforeItStarts) {
+    Fixture f;
+    f.start("a", [](Scene& s) { s.createObject("A"); });
+    f.engine.library().add("b", [](Scene& s) { s.createObject("B").addComponent<Recorder>().tag = "b"; });
+    std::vector<std::string> seen;
+    f.engine.addBeforeInputHook([&] {
+        seen.push_back(f.engine.currentScene()->name());
+        for (auto& c : calls()) seen.push_back(c);
+    });
+    f.engine.loadScene("b");
+    f.frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"b", "b.created"}));
+    EXPECT_EQ(calls(), (Calls{"b.created", "b.start", "b.frame"}));
+    f.engine.setPaused(true);
+    f.frames(1);
+    EXPECT_EQ(seen.size(), 2u) << "a paused app hands nothing over";
 }
 
 }  // namespace vorn::engine::testing

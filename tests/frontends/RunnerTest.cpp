@@ -167,6 +167,11 @@ TEST_F(RunnerFixture, MalformedAndImpossibleLinesStopTheScript) {
         {"start\nexpect flag 9 1\n", "test.play:2: vornFlagManager flag 9 is outside the table (4 flags)"},
         {"start\ncall FixtureController.Open\n", "test.play:2: FixtureController has no operation \"Open\" (nearest: OpenDoor)"},
         {"start\nset platform windows\n", "test.play:2: expected android, ios or desktop, got \"windows\""},
+        {"start\nset ads bogus\n", "test.play:2: expected ok, no-fill, fail-load, fail-show, slow, latency or adapter, got \"bogus\""},
+        {"set ads adapter house maybe\n", "test.play:1: expected ready or not-ready, got \"maybe\""},
+        {"set consent maybe\n", "test.play:1: expected required, not-required or error, got \"maybe\""},
+        {"start\nexpect ads adverts 1\n", "test.play:2: cannot expect ads \"adverts\" (nearest: advert)"},
+        {"expect consent form 1\n", "test.play:1: the app is not running: start it first"},
     };
     for (auto& c : cases) {
         RunResult r;

@@ -34,6 +34,8 @@ HeadlessApp::HeadlessApp(const RunnerOptions& options, std::string dataFolder)
     _fileLog = std::make_unique<platform::FileLogger>(_dataFolder, options.logToStderr);
     _log = std::make_unique<CapturingLog>(_fileLog.get());
     _prefs = platform::SqlitePreferenceStore::open(_dataFolder + "/prefs.sqlite3", *_log);
+    _adsSettings = options.ads;
+    _consentSettings = options.consent;
     _device.languageTag = options.language;
     _device.platformKind = options.platform;
     _device.cache = _dataFolder + "/cache";
@@ -51,6 +53,8 @@ HeadlessApp::~HeadlessApp() {
 void HeadlessApp::start(const std::string& scene) {
     if (_engine) commit();
     _engine.reset();
+    _consent.reset();
+    _ads.reset();
     // A launch reads the preferences back from the file, as a real restart would.
     _prefs.reset();
     _prefs = platform::SqlitePreferenceStore::open(_dataFolder + "/prefs.sqlite3", *_log);
@@ -60,14 +64,28 @@ void HeadlessApp::start(const std::string& scene) {
     _device.opened.clear();
     _device.quitAsked = false;
 
-    platform::services() = {_prefs.get(), &_device, &_share};
+    // Fresh services with the app's fresh memory; the consent answer stays in the preferences.
+    _completions = std::make_unique<platform::MainThreadQueue>(_log.get());
+    auto clock = [this] { return _engine ? _engine->time().unscaledTime : 0.0; };
+    _ads = std::make_unique<platform::LocalAdsService>(
+        *_completions, clock,
+        [this] {
+            return _engine ? platform::ScreenSize{_engine->screenWidth(), _engine->screenHeight()}
+                           : platform::ScreenSize{_options.width, _options.height};
+        },
+        &_adPanels, _adsSettings);
+    _consent = std::make_unique<platform::LocalConsentService>(*_completions, clock, _prefs.get(), &_adPanels, _consentSettings);
+
+    platform::services() = {_prefs.get(), &_device, &_share, _ads.get(), _consent.get()};
     _engine = std::make_unique<engine::Engine>();
     engine::Engine& e = *_engine;
     e.setLogger(_log.get());
     e.setAudio(&_audio);
     e.setScreenSize(_options.width, _options.height);
     PanelShareSheet::registerClasses(e.registry());
+    AdPanels::registerClasses(e.registry());
     if (_options.registerClasses) _options.registerClasses(e.registry());
+    e.addBeforeInputHook([this] { _completions->drain(_engine->time().unscaledTime); });
     e.addEndOfFrameHook([this] { _prefs->commit(); });
 
     const std::string scenes = _options.contentFolder + "/scenes";
@@ -85,6 +103,16 @@ void HeadlessApp::start(const std::string& scene) {
 }
 
 void HeadlessApp::frame() { _engine->frame(kStep); }
+
+void HeadlessApp::configureAds(const std::function<void(platform::LocalAdsSettings&)>& change) {
+    change(_adsSettings);
+    if (_ads) change(_ads->settings());
+}
+
+void HeadlessApp::configureConsent(const std::function<void(platform::LocalConsentSettings&)>& change) {
+    change(_consentSettings);
+    if (_consent) change(_consent->settings());
+}
 
 void HeadlessApp::pause(bool paused) {
     _engine->setPaused(paused);

@@ -6,9 +6,13 @@
 
 #include "Runner.h"
 #include "engine/Engine.h"
+#include "platform/LocalAdsService.h"
+#include "platform/LocalConsentService.h"
+#include "platform/MainThreadQueue.h"
 #include "platform/PreferenceStore.h"
 #include "platform/RecordingAudio.h"
 #include "platform/ShareSheet.h"
+#include "AdPanels.h"
 #include "SharePanel.h"
 
 namespace vorn::frontends {
@@ -76,6 +80,12 @@ public:
     // Folders the share panel was asked to open.
     const std::vector<std::string>& openedFolders() const { return _openedFolders; }
     HeadlessDevice& device() { return _device; }
+    // The local ads and consent services of the running app (new at every start).
+    platform::LocalAdsService& ads() { return *_ads; }
+    platform::LocalConsentService& consent() { return *_consent; }
+    // Changes the services' settings now and for every later start.
+    void configureAds(const std::function<void(platform::LocalAdsSettings&)>& change);
+    void configureConsent(const std::function<void(platform::LocalConsentSettings&)>& change);
     // The current screen: the display list of the last frame, drawn now.
     platform::Picture screen();
     const std::string& dataFolder() const { return _dataFolder; }
@@ -93,6 +103,13 @@ private:
     PanelShareSheet _share{[this] { return _engine.get(); }, [this](const std::string& f) { _openedFolders.push_back(f); }};
     HeadlessDevice _device;
     std::unique_ptr<SoftwareRenderer> _renderer;
+    // The services outlive the engine, whose objects still call them while it is destroyed.
+    AdPanels _adPanels{[this] { return _engine.get(); }};
+    platform::LocalAdsSettings _adsSettings;
+    platform::LocalConsentSettings _consentSettings;
+    std::unique_ptr<platform::MainThreadQueue> _completions;
+    std::unique_ptr<platform::LocalAdsService> _ads;
+    std::unique_ptr<platform::LocalConsentService> _consent;
     std::unique_ptr<engine::Engine> _engine;
 };
 

@@ -43,7 +43,7 @@ const std::vector<std::string> kCommands = {"start", "tap", "call", "frames", "w
                                             "set", "expect", "dump", "screenshot"};
 const std::vector<std::string> kExpectations = {
     "flag", "flags", "adflag", "scene", "pos", "active", "drawn", "picture", "text", "fontsize", "value", "alpha",
-    "playing", "volume", "sounds", "log", "nolog", "pref", "opened", "shared", "quit"};
+    "playing", "volume", "sounds", "log", "nolog", "pref", "opened", "shared", "quit", "ads", "consent"};
 
 bool parseInt(const std::string& s, long long& out) {
     if (s.empty()) return false;
@@ -304,7 +304,7 @@ private:
     }
 
     void set(const std::vector<std::string>& w) {
-        if (w.size() < 2) throw Malformed{"expected \"set language|platform|flag|pref ...\""};
+        if (w.size() < 2) throw Malformed{"expected \"set language|platform|flag|adflag|pref|ads|consent ...\""};
         const std::string& what = w[1];
         if (what == "language") {
             arity(w, 3, 3, "set language TAG");
@@ -313,11 +313,11 @@ private:
             arity(w, 3, 3, "set platform android|ios|desktop");
             if (!platform::parsePlatform(w[2], _app->device().platformKind))
                 throw Malformed{"expected android, ios or desktop, got " + inQuotes(w[2])};
-        } else if (what == "flag") {
-            arity(w, 4, 4, "set flag N 0|1");
+        } else if (what == "flag" || what == "adflag") {
+            arity(w, 4, 4, "set " + what + " N 0|1");
             const long long n = intArg(w[2], "the flag number");
             const bool v = bitArg(w[3]);
-            Component& store = *component("vornFlagManager");
+            Component& store = *component(what == "flag" ? "vornFlagManager" : "GdManager");
             json flags = fieldValue(store, "flags");
             if (n < 0 || static_cast<std::size_t>(n) >= flags.size())
                 throw Stopped{"flag " + std::to_string(n) + " is outside the table (" + std::to_string(flags.size()) + " flags)"};
@@ -327,8 +327,68 @@ private:
             arity(w, 4, 4, "set pref KEY N");
             _app->prefs().setInt(w[2], static_cast<int>(intArg(w[3], "the value")));
             _app->commit();
+        } else if (what == "ads") {
+            setAds(w);
+        } else if (what == "consent") {
+            arity(w, 3, 3, "set consent required|not-required|error");
+            platform::LocalConsentSettings probe;
+            if (!platform::parseConsentSetting(w[2], probe))
+                throw Malformed{"expected required, not-required or error, got " + inQuotes(w[2])};
+            _app->configureConsent([&](platform::LocalConsentSettings& c) { platform::parseConsentSetting(w[2], c); });
         } else {
-            throw Malformed{"cannot set " + inQuotes(what) + engine::nearestHint(what, {"language", "platform", "flag", "pref"})};
+            throw Malformed{"cannot set " + inQuotes(what) +
+                            engine::nearestHint(what, {"language", "platform", "flag", "adflag", "pref", "ads", "consent"})};
+        }
+    }
+
+    // set ads OUTCOME | set ads latency SECONDS | set ads adapter NAME ready|not-ready
+    void setAds(const std::vector<std::string>& w) {
+        arity(w, 3, 5, "set ads ok|no-fill|fail-load|fail-show|slow");
+        if (w[2] == "latency") {
+            arity(w, 4, 4, "set ads latency SECONDS");
+            const double seconds = numberArg(w[3], "the latency");
+            if (seconds < 0 || seconds > 3600) throw Malformed{"expected a latency from 0 to 3600 seconds"};
+            _app->configureAds([&](platform::LocalAdsSettings& a) { a.latency = seconds; });
+        } else if (w[2] == "adapter") {
+            arity(w, 5, 5, "set ads adapter NAME ready|not-ready");
+            if (w[4] != "ready" && w[4] != "not-ready") throw Malformed{"expected ready or not-ready, got " + inQuotes(w[4])};
+            const auto state = w[4] == "ready" ? platform::AdapterState::Ready : platform::AdapterState::NotReady;
+            _app->configureAds([&](platform::LocalAdsSettings& a) { a.adapters[w[3]] = state; });
+        } else {
+            arity(w, 3, 3, "set ads ok|no-fill|fail-load|fail-show|slow");
+            platform::AdOutcome outcome = platform::AdOutcome::Ok;
+            if (!platform::parseAdOutcome(w[2], outcome))
+                throw Malformed{"expected ok, no-fill, fail-load, fail-show, slow, latency or adapter, got " + inQuotes(w[2])};
+            _app->configureAds([&](platform::LocalAdsSettings& a) { a.outcome = outcome; });
+        }
+    }
+
+    // expect ads advert|initialized 0|1, expect ads banner top|bottom 0|1, expect ads banners|loads N
+    void expectAds(const std::vector<std::string>& w) {
+        arity(w, 4, 5, "expect ads advert|banner|banners|loads|initialized ...");
+        engine();
+        platform::LocalAdsService& ads = _app->ads();
+        const std::string& item = w[2];
+        auto bit = [](bool b) { return std::string(b ? "1" : "0"); };
+        if (item == "advert" || item == "initialized") {
+            arity(w, 4, 4, "expect ads " + item + " 0|1");
+            const bool want = bitArg(w[3]);
+            const bool got = item == "advert" ? ads.advertOnScreen() : ads.initialized();
+            check(got == want, "ads " + item + " " + bit(want), bit(got));
+        } else if (item == "banner") {
+            arity(w, 5, 5, "expect ads banner top|bottom 0|1");
+            if (w[3] != "top" && w[3] != "bottom") throw Malformed{"expected top or bottom, got " + inQuotes(w[3])};
+            const bool want = bitArg(w[4]);
+            const bool got = ads.bannerDrawn(w[3] == "top" ? platform::AdPosition::Top : platform::AdPosition::Bottom);
+            check(got == want, "ads banner " + w[3] + " " + bit(want), bit(got));
+        } else if (item == "banners" || item == "loads") {
+            arity(w, 4, 4, "expect ads " + item + " N");
+            const long long want = intArg(w[3], "the number");
+            const int got = item == "banners" ? ads.liveBanners() : ads.interstitialLoads();
+            check(got == want, "ads " + item + " " + w[3], std::to_string(got));
+        } else {
+            throw Malformed{"cannot expect ads " + inQuotes(item) +
+                            engine::nearestHint(item, {"advert", "banner", "banners", "loads", "initialized"})};
         }
     }
 
@@ -450,6 +510,15 @@ private:
             check(ok, w.size() == 3 ? "opened " + w[2] : "an address opened", got.empty() ? "none" : got);
         } else if (what == "shared") {
             expectShared(w);
+        } else if (what == "ads") {
+            expectAds(w);
+        } else if (what == "consent") {
+            arity(w, 4, 4, "expect consent form 0|1");
+            if (w[2] != "form") throw Malformed{"expected \"expect consent form 0|1\", got consent " + inQuotes(w[2])};
+            const bool want = bitArg(w[3]);
+            engine();
+            const bool got = _app->consent().formShown();
+            check(got == want, "consent form " + bit(want), bit(got));
         } else if (what == "quit") {
             arity(w, 2, 2, "expect quit");
             engine();

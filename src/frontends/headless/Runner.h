@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/Device.h"
+#include "platform/LocalAdsService.h"
+#include "platform/LocalConsentService.h"
 
 namespace vorn::engine {
 class Registry;
@@ -22,6 +24,9 @@ struct RunnerOptions {
     int height = 1920;
     std::string firstScene = "startup";
     bool logToStderr = false;
+    // How the local ads and consent services answer (`--ads`, `--ads-latency`, `--consent`).
+    platform::LocalAdsSettings ads;
+    platform::LocalConsentSettings consent;
     // Registers the classes that scene files may name, besides the engine's own.
     std::function<void(engine::Registry&)> registerClasses;
 };
