@@ -70,6 +70,15 @@ void MoveAboutItemsVorn::openItem(int rule) {
     }
 }
 
+std::vector<int> MoveAboutItemsVorn::closeUpsOpenedBy(int item) {
+    for (const OpenRule& r : kOpenRules) {
+        if (r.item != item) continue;
+        if (r.forms == Forms::One) return {r.firstCloseUp};
+        return {r.firstCloseUp, r.secondCloseUp};
+    }
+    return {};
+}
+
 void MoveAboutItemsVorn::showCloseUp(int index) { PanelItems.required().setLocalPosition(closeUpPosition(index)); }
 
 void MoveAboutItemsVorn::reflect(engine::ClassBuilder<MoveAboutItemsVorn>& c) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/ClassBuilder.h"
 #include "engine/GameObject.h"
 #include "engine/Script.h"
@@ -15,6 +17,10 @@ public:
     // Operations, registered from tables: OpenItem1 … OpenItem10 open the selected item's
     // close-up for the form it was taken in; ITEM1_1 … ITEM10_12 show one close-up.
     static void reflect(engine::ClassBuilder<MoveAboutItemsVorn>& c);
+
+    // The close-up places OpenItem<item> may show, for tools that read the content; none for
+    // an item without a rule.
+    static std::vector<int> closeUpsOpenedBy(int item);
 
 private:
     void openItem(int rule);

@@ -44,6 +44,9 @@ public:
 
     void AnswerButton();
 
+    // The lock's row of the table, for tools that read the content (the content lint).
+    const DialLockDesign& lockDesign() const { return _design; }
+
 protected:
     explicit DialLock(const DialLockDesign& design);
 

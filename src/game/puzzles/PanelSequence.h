@@ -51,6 +51,9 @@ public:
 
     void onFrame() override;
 
+    // The sequence's row of the table, for tools that read the content (the content lint).
+    const SequenceDesign& sequenceDesign() const { return _design; }
+
 protected:
     explicit PanelSequence(const SequenceDesign& design) : _design(design) {}
     // PANEL<number>, from 1.
