@@ -5,30 +5,29 @@
 #include <string>
 #include <string_view>
 
+#include "PictureSource.h"
 #include "SdlHandles.h"
 #include "engine/Log.h"
 
 namespace vorn::frontends {
 
-// Textures for pictures, loaded from "<folder>/<name>.png" on first use. A picture that cannot
-// be loaded is drawn as a magenta/black checker so it shows on screen, with one warning per name.
-class PictureCache {
+// Textures for pictures, loaded from "<folder>/<name>.png" on first use and kept. A picture that
+// cannot be loaded is drawn as a magenta/black checker so it shows on screen, with one warning
+// per name. The window keeps its textures within a budget instead (desktop/TextureCache).
+class PictureCache : public PictureSource {
 public:
     PictureCache(std::string folder, engine::Logger& log);
 
     // Textures belong to one renderer; switching drops them (they are reloaded on use).
     void attach(SDL_Renderer* renderer);
     // The picture's texture, or the placeholder. Never null while attached.
-    SDL_Texture* picture(const std::string& name);
-    // A plain white texture, tinted for rectangles so they share the pictures' drawing path.
-    SDL_Texture* white();
+    SDL_Texture* picture(const std::string& name) override;
+    SDL_Texture* white() override;
 
-    // Asset names only: nothing that could reach outside the picture folder.
     static bool isAssetName(std::string_view name);
 
 private:
     TexturePtr load(const std::string& name);
-    TexturePtr makeTexture(SDL_Surface* surface, SDL_ScaleMode mode);
     void warnOnce(const std::string& name, const std::string& text);
 
     std::string _folder;

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "DesktopDevice.h"
+#include "TextureCache.h"
+#include "Window.h"
+#include "engine/Engine.h"
+#include "frontends/headless/Runner.h"
+#include "platform/Picture.h"
+
+namespace vorn::platform {
+class FileLogger;
+class LocalAdsService;
+class LocalConsentService;
+class MainThreadQueue;
+class PreferenceStore;
+}  // namespace vorn::platform
+
+namespace vorn::frontends {
+
+class AdPanels;
+class FontSet;
+class MixerAudio;
+class Painter;
+class PanelShareSheet;
+
+struct DesktopOptions {
+    RunnerOptions game;  // content, data folder, language, platform, first scene, classes, ads, log to stderr
+    WindowOptions window;
+    std::size_t textureBudget = TextureCache::kDefaultBudget;
+};
+
+// The game in a window, with sound: the engine and its services, the window's drawing, input,
+// pause while the window is in the background, and screenshots. One engine for the app's life.
+class DesktopApp {
+public:
+    // Needs SDL's video started (SdlVideo). Throws DesktopError saying what failed.
+    explicit DesktopApp(const DesktopOptions& options);
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    // Plays until the window is closed or the game quits.
+    void run();
+
+    // One frame of `dt` seconds: the engine's frame drawn into the window and shown, then the
+    // pictures beside the screen asked for.
+    void frame(double dt);
+    void handle(const SDL_Event& event);
+    // The game's screen as shown in the window.
+    platform::Picture capture();
+    // Saves a PNG of the window's screen in the data folder; gives its path, empty on failure.
+    std::string saveScreenshot();
+
+    engine::Engine& engine() { return *_engine; }
+    TextureCache& textures() { return *_textures; }
+    Window& window() { return *_window; }
+    bool paused() const { return _paused; }
+    bool running() const { return _running && !_device->quitRequested(); }
+    const std::string& dataFolder() const { return _dataFolder; }
+
+private:
+    void loadContent();
+    void layout();
+    void draw(const engine::DisplayList& list);
+    void press(engine::Key key);
+    void tapAt(engine::Vec2 windowPoint);
+    void updatePause();
+    void prefetchAround();
+
+    DesktopOptions _options;
+    std::string _dataFolder;
+    std::unique_ptr<platform::FileLogger> _log;
+    std::unique_ptr<platform::PreferenceStore> _prefs;
+    std::unique_ptr<Window> _window;
+    std::unique_ptr<FontSet> _fonts;
+    std::unique_ptr<Painter> _painter;
+    std::unique_ptr<TextureCache> _textures;
+    std::unique_ptr<MixerAudio> _audio;
+    std::unique_ptr<DesktopDevice> _device;
+    std::unique_ptr<PanelShareSheet> _share;
+    std::unique_ptr<AdPanels> _adPanels;
+    std::unique_ptr<platform::MainThreadQueue> _completions;
+    std::unique_ptr<platform::LocalAdsService> _ads;
+    std::unique_ptr<platform::LocalConsentService> _consent;
+    std::unique_ptr<engine::Engine> _engine;
+
+    Viewport _viewport;
+    bool _drawn = false;  // the back buffer holds the current screen, not yet shown
+    bool _running = true;
+    bool _focused = true, _minimised = false, _paused = false;
+    bool _resumed = false;  // the next frame's time starts now, not when the pause began
+    std::size_t _shownPictures = 0;
+};
+
+// SDL's video for the life of the window; throws DesktopError saying what is missing (no display).
+class SdlVideo {
+public:
+    SdlVideo();
+    ~SdlVideo();
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+};
+
+// `vorn` without a command: checks the content, opens the window, plays. Prints what went wrong
+// and gives the exit code.
+int runDesktop(const DesktopOptions& options);
+
+}  // namespace vorn::frontends

@@ -1,0 +1,78 @@
+#include "PictureDecoder.h"
+
+#include <algorithm>
+
+#include <SDL_thread.h>
+
+#include "frontends/render/PictureFile.h"
+
+namespace vorn::frontends {
+
+PictureDecoder::PictureDecoder(std::string folder) : _folder(std::move(folder)), _thread([this] { run(); }) {}
+
+PictureDecoder::~PictureDecoder() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stop = true;
+        _waiting.clear();
+    }
+    _wake.notify_all();
+    _thread.join();
+}
+
+void PictureDecoder::request(std::vector<std::string> names) {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _waiting.assign(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
+    }
+    _wake.notify_one();
+}
+
+std::vector<PictureDecoder::Decoded> PictureDecoder::takeFinished(std::size_t most) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    std::vector<Decoded> out;
+    while (!_finished.empty() && out.size() < most) {
+        out.push_back(std::move(_finished.front()));
+        _finished.pop_front();
+    }
+    return out;
+}
+
+std::optional<PictureDecoder::Decoded> PictureDecoder::claim(const std::string& name) {
+    std::unique_lock<std::mutex> lock(_mutex);
+    std::erase(_waiting, name);
+    _done.wait(lock, [&] { return _busy != name; });
+    auto it = std::find_if(_finished.begin(), _finished.end(), [&](const Decoded& d) { return d.name == name; });
+    if (it == _finished.end()) return std::nullopt;
+    Decoded d = std::move(*it);
+    _finished.erase(it);
+    return d;
+}
+
+void PictureDecoder::waitIdle() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    _done.wait(lock, [&] { return _waiting.empty() && !_busy; });
+}
+
+void PictureDecoder::run() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    for (;;) {
+        _wake.wait(lock, [&] { return _stop || !_waiting.empty(); });
+        if (_stop) {
+            SDL_TLSCleanup();  // SDL keeps its error text per thread; this thread is not one of SDL's
+            return;
+        }
+        _busy = std::move(_waiting.front());
+        _waiting.pop_front();
+        const std::string name = *_busy;
+        lock.unlock();
+        Decoded d{name, nullptr, {}};
+        d.surface = loadPictureFile(_folder, name, d.error);
+        lock.lock();
+        _finished.push_back(std::move(d));
+        _busy.reset();
+        _done.notify_all();
+    }
+}
+
+}  // namespace vorn::frontends

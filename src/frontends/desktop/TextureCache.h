@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "PictureDecoder.h"
+#include "engine/Log.h"
+#include "frontends/render/PictureSource.h"
+#include "frontends/render/SdlHandles.h"
+
+namespace vorn::frontends {
+
+// The window's textures for pictures, "<folder>/<name>.png", within a memory budget. A picture is
+// loaded on first sight, or ahead of it when asked to prefetch; when the budget is full the least
+// recently drawn picture goes first. Pictures drawn in the current frame are never evicted: a
+// screen that alone needs more than the budget is drawn whole, over budget, with one warning. A
+// picture that cannot be loaded is drawn as the checker placeholder with one warning per name.
+// A texture's cost is counted as 4 bytes a pixel.
+class TextureCache : public PictureSource {
+public:
+    static constexpr std::size_t kDefaultBudget = std::size_t{256} << 20;
+    // Uploads of prefetched pictures per frame: each is a copy of a whole picture, so a few at most.
+    static constexpr int kUploadsPerFrame = 1;
+
+    TextureCache(std::string folder, std::size_t budgetBytes, engine::Logger& log);
+    ~TextureCache() override;
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // Textures belong to one renderer; switching drops them (they are loaded again on use).
+    void attach(SDL_Renderer* renderer);
+    // A new frame: what is drawn from now on belongs to it.
+    void beginFrame() { ++_frame; }
+
+    SDL_Texture* picture(const std::string& name) override;
+    SDL_Texture* white() override;
+
+    // Has these pictures (nearest first) decoded in the background; earlier requests still waiting
+    // are dropped. Resident and failed pictures are left out.
+    void prefetch(const std::vector<std::string>& names);
+    // Makes textures of prefetched pictures decoded so far, if the budget has room for them without
+    // evicting this frame's pictures. Gives how many were made.
+    int pump(int maxUploads = kUploadsPerFrame);
+    // Waits for the decoder and makes textures of everything it decoded (tests, benchmarks).
+    void finishPrefetch();
+
+    std::size_t budget() const { return _budget; }
+    std::size_t bytes() const { return _bytes; }
+    std::size_t count() const { return _entries.size(); }
+    bool resident(const std::string& name) const { return _index.count(name) != 0; }
+    // Resident pictures, least recently drawn first: the order of eviction.
+    std::vector<std::string> evictionOrder() const;
+
+private:
+    struct Entry {
+        std::string name;
+        TexturePtr texture;
+        std::size_t bytes = 0;
+        std::uint64_t lastFrame = 0;
+    };
+
+    SDL_Texture* placeholder();
+    // Evicts the least recently drawn pictures not of this frame until `bytes` more fit.
+    bool makeRoom(std::size_t bytes);
+    SDL_Texture* insert(const std::string& name, SurfacePtr surface);
+    void fail(const std::string& name, const std::string& why);
+
+    const std::string _folder;
+    const std::size_t _budget;
+    engine::Logger& _log;
+    SDL_Renderer* _renderer = nullptr;
+    std::uint64_t _frame = 1;
+    std::size_t _bytes = 0;
+    std::list<Entry> _entries;  // least recently drawn first
+    std::unordered_map<std::string, std::list<Entry>::iterator> _index;
+    std::set<std::string, std::less<>> _failed;
+    TexturePtr _placeholder, _white;
+    bool _warnedOverBudget = false;
+    PictureDecoder _decoder;  // last: its thread stops first
+};
+
+}  // namespace vorn::frontends
