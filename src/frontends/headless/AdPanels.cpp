@@ -1,5 +1,7 @@
 #include "AdPanels.h"
 
+#include "PanelParts.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -9,6 +11,9 @@
 namespace vorn::frontends {
 
 using namespace vorn::engine;
+using panel::bind;
+using panel::box;
+using panel::label;
 
 namespace {
 
@@ -22,32 +27,9 @@ GameObject& panelRoot(Engine& e, const std::string& name, int sortOrder, bool sc
     return root;
 }
 
-GameObject& box(GameObject& parent, const char* name, Vec3 at, Vec2 size, Color color) {
-    GameObject& o = parent.createChild(name);
-    o.setLocalPosition(at);
-    o.addComponent<Rect>().size = size;
-    o.addComponent<Image>().color = color;
-    return o;
-}
-
 // Over the whole screen, margins of a screen of another shape included: it takes every tap
 // that reaches it.
 GameObject& shade(GameObject& root, Color color) { return box(root, "Shade", {0, 0, 0}, {20000, 20000}, color); }
-
-void label(GameObject& parent, const char* name, Vec3 at, Vec2 size, const std::string& text, int fontSize, Color color) {
-    GameObject& o = parent.createChild(name);
-    o.setLocalPosition(at);
-    o.addComponent<Rect>().size = size;
-    Text& t = o.addComponent<Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.color = color;
-}
-
-void bind(GameObject& button, GameObject& target, const ClassInfo& cls, const char* op) {
-    button.addComponent<Button>().onTap.push_back(
-        {Handle<GameObject>(&target), &cls, cls.findOperation(op), target.path() + ", " + cls.name() + ", " + op});
-}
 
 const ClassInfo* controlsClass(Engine& e) { return e.registry().find<AdPanelControls>(); }
 

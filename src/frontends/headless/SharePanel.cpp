@@ -1,5 +1,7 @@
 #include "SharePanel.h"
 
+#include "PanelParts.h"
+
 #include <filesystem>
 
 #include "engine/Engine.h"
@@ -12,32 +14,11 @@
 namespace vorn::frontends {
 
 using namespace vorn::engine;
+using panel::box;
+using panel::label;
 
 namespace {
-constexpr int kPanelSortOrder = 900;  // over the game, under the screen fader's overlay
-
-GameObject& box(GameObject& parent, const char* name, Vec3 at, Vec2 size, Color color) {
-    GameObject& o = parent.createChild(name);
-    o.setLocalPosition(at);
-    o.addComponent<Rect>().size = size;
-    o.addComponent<Image>().color = color;
-    return o;
-}
-
-Text& label(GameObject& parent, const char* name, Vec3 at, Vec2 size, const std::string& text, int fontSize) {
-    GameObject& o = parent.createChild(name);
-    o.setLocalPosition(at);
-    o.addComponent<Rect>().size = size;
-    Text& t = o.addComponent<Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.color = {1, 1, 1, 1};
-    return t;
-}
-
-void bind(Button& button, GameObject& target, const ClassInfo& cls, const char* op) {
-    button.onTap.push_back({Handle<GameObject>(&target), &cls, cls.findOperation(op), target.path() + ", " + cls.name() + ", " + op});
-}
+constexpr int kPanelSortOrder = 900;  // over the game, under the adverts' panels
 }  // namespace
 
 void PanelShareSheet::registerClasses(Registry& registry) { registry.add<SharePanelControls>("SharePanelControls"); }
@@ -65,10 +46,10 @@ void PanelShareSheet::share(const std::string& filePath, const std::string& subj
 
     GameObject& open = box(sheet, "OpenFolder", {-220, -340, 0}, {380, 110}, {0.25f, 0.45f, 0.75f, 1});
     label(open, "Label", {0, 0, 0}, {380, 110}, "Open folder", 40);
-    bind(open.addComponent<Button>(), root, *cls, "OpenFolder");
+    panel::bind(open, root, *cls, "OpenFolder");
     GameObject& close = box(sheet, "Close", {220, -340, 0}, {380, 110}, {0.4f, 0.4f, 0.45f, 1});
     label(close, "Label", {0, 0, 0}, {380, 110}, "Close", 40);
-    bind(close.addComponent<Button>(), root, *cls, "Close");
+    panel::bind(close, root, *cls, "Close");
 }
 
 }  // namespace vorn::frontends
