@@ -268,6 +268,7 @@ void walkInChild(const char* self, const char* budget, const char* renderer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");  // the figures are the picture's; SDL_AUDIODRIVER still wins
     if (argc == 4 && std::string(argv[1]) == "--walk") return walk(argv[2], argv[3]);
     makeContent();
     benchmark::RegisterBenchmark("RoomFrame/default", BM_RoomFrame, false)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();

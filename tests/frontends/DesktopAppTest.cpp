@@ -64,6 +64,9 @@ protected:
         options.game.registerClasses = game::registerGameClasses;
         options.window.vsync = false;
         options.window.fitDisplay = false;
+        // The offscreen driver's accelerated renderer would load and unload a GL driver, whose
+        // thread-local data LeakSanitizer then trips over; the app's logic is the same either way.
+        options.window.software = true;
         app = std::make_unique<DesktopApp>(options);
         frames(2);
     }

@@ -14,8 +14,6 @@ void PictureCache::attach(SDL_Renderer* renderer) {
     _renderer = renderer;
 }
 
-bool PictureCache::isAssetName(std::string_view name) { return frontends::isAssetName(name); }
-
 SDL_Texture* PictureCache::picture(const std::string& name) {
     auto it = _textures.find(name);
     if (it == _textures.end()) it = _textures.emplace(name, load(name)).first;

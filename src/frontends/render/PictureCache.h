@@ -3,7 +3,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <string_view>
 
 #include "PictureSource.h"
 #include "SdlHandles.h"
@@ -23,8 +22,6 @@ public:
     // The picture's texture, or the placeholder. Never null while attached.
     SDL_Texture* picture(const std::string& name) override;
     SDL_Texture* white() override;
-
-    static bool isAssetName(std::string_view name);
 
 private:
     TexturePtr load(const std::string& name);
