@@ -1,5 +1,7 @@
 #include "DesktopApp.h"
 
+#include "frontends/headless/ContentScenes.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -137,19 +139,7 @@ DesktopApp::~DesktopApp() {
 }
 
 void DesktopApp::loadContent() {
-    const std::string scenes = _options.game.contentFolder + "/scenes";
-    std::error_code ec;
-    int count = 0;
-    for (auto& entry : std::filesystem::directory_iterator(scenes, ec)) {
-        if (entry.path().extension() != ".json") continue;
-        const std::string path = entry.path().string();
-        _engine->library().addFile(entry.path().stem().string(), path, [path](std::string& text, std::string& problem) {
-            return platform::readTextFile(path, text, problem);
-        });
-        ++count;
-    }
-    if (ec) _log->log(engine::LogLevel::Error, "cannot read the scene folder " + scenes + ": " + ec.message());
-    else if (count == 0) _log->log(engine::LogLevel::Error, "the scene folder " + scenes + " holds no scene (*.json)");
+    addContentScenes(_engine->library(), _options.game.contentFolder, *_log);
 }
 
 void DesktopApp::run() {

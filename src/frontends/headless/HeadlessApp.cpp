@@ -1,5 +1,7 @@
 #include "HeadlessApp.h"
 
+#include "ContentScenes.h"
+
 #include <filesystem>
 
 #include "engine/ClassBuilder.h"
@@ -88,16 +90,7 @@ void HeadlessApp::start(const std::string& scene) {
     e.addBeforeInputHook([this] { _completions->drain(_engine->time().unscaledTime); });
     e.addEndOfFrameHook([this] { _prefs->commit(); });
 
-    const std::string scenes = _options.contentFolder + "/scenes";
-    std::error_code ec;
-    for (auto& entry : std::filesystem::directory_iterator(scenes, ec)) {
-        if (entry.path().extension() != ".json") continue;
-        const std::string path = entry.path().string();
-        e.library().addFile(entry.path().stem().string(), path, [path](std::string& text, std::string& problem) {
-            return platform::readTextFile(path, text, problem);
-        });
-    }
-    if (ec) _log->log(engine::LogLevel::Error, "cannot read the scene folder " + scenes + ": " + ec.message());
+    addContentScenes(e.library(), _options.contentFolder, *_log);
     e.loadScene(scene);
     frame();
 }
