@@ -3,9 +3,13 @@
 #include <functional>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/ui/SoundSource.h"
+#include "game/Game.h"
 #include "game/interface/vornAudioManager.h"
+#include "platform/RecordingAudio.h"
+#include "../engine/TestSupport.h"
 
 namespace vorn::game::testing {
 
@@ -20,5 +24,18 @@ inline vornAudioManager& addSoundPlayer(engine::GameObject& object, int clips,
     for (int n = 0; n < clips; ++n) player.clip.push_back(name(n));
     return player;
 }
+
+// An engine with the game's classes, a captured log and recorded sound.
+struct GameTestEngine {
+    engine::testing::CapturingLogger log;  // outlives the engine, which logs while it shuts down
+    platform::RecordingAudio audio;
+    engine::Engine engine;
+
+    GameTestEngine() {
+        engine.setLogger(&log);
+        engine.setAudio(&audio);
+        registerGameClasses(engine.registry());
+    }
+};
 
 }  // namespace vorn::game::testing

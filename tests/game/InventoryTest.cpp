@@ -47,16 +47,9 @@ struct RoomSetup {
 
 // The inventory bar of the room scene: slot icons with the switched pictures inside them,
 // frames, the close-up strip, the flag store and the sound player. The first frame has run.
-class Room {
+class Room : public testing::GameTestEngine {
 public:
-    engine::testing::CapturingLogger log;  // outlives the engine, which logs while it shuts down
-    platform::RecordingAudio audio;
-    engine::Engine engine;
-
     explicit Room(RoomSetup setup = {}) {
-        engine.setLogger(&log);
-        engine.setAudio(&audio);
-        registerGameClasses(engine.registry());
         engine.library().add("vornroom1", [setup](engine::Scene& s) { build(s, setup); });
         engine.loadScene("vornroom1");
         frame();

@@ -164,16 +164,9 @@ T& in(Scene& s) {
 // The view strip, the five locks (dials Dial0… under each, pictures "<class>_<value>") and the
 // four sequences (panels PANEL1… under each), with the flag store and the sound player.
 // The frame that switches the room in has run.
-class Room {
+class Room : public testing::GameTestEngine {
 public:
-    engine::testing::CapturingLogger log;  // outlives the engine, which logs while it shuts down
-    platform::RecordingAudio audio;
-    engine::Engine engine;
-
     explicit Room(RoomSetup setup = {}) {
-        engine.setLogger(&log);
-        engine.setAudio(&audio);
-        registerGameClasses(engine.registry());
         engine.library().add("vornroom1", [setup](Scene& s) { build(s, setup); });
         engine.loadScene("vornroom1");
         frame();

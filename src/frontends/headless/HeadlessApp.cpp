@@ -2,8 +2,6 @@
 
 #include "ContentScenes.h"
 
-#include <filesystem>
-
 #include "engine/ClassBuilder.h"
 #include "frontends/render/SoftwareRenderer.h"
 #include "platform/Files.h"
