@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build test run bench clean
+.PHONY: all deps build test run bench room clean
 
 all: build
 
@@ -23,6 +23,10 @@ run: build
 
 bench: build
 	./$(BUILD_DIR)/vorn_bench
+
+# Makes the room scene, its pictures' manifest and its map from content/room/room.toml.
+room:
+	python3 tools/genroom/genroom.py
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,0 +1,10 @@
+# Removes scene and art files from the build's content folder that are gone from the source.
+foreach(kind scenes art)
+  file(GLOB built ${TARGET}/${kind}/*.json)
+  foreach(file ${built})
+    get_filename_component(name ${file} NAME)
+    if(NOT EXISTS ${SOURCE}/${kind}/${name})
+      file(REMOVE ${file})
+    endif()
+  endforeach()
+endforeach()
