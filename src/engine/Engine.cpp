@@ -361,6 +361,13 @@ void Engine::processInput() {
         for (GameObject* o = &button->object(); o; o = o->parent())
             if (auto* g = o->getComponent<UiGroup>(); g && g->enabled() && !g->interactable) interactable = false;
         if (!interactable) continue;
+        for (GameObject* o = hit; o; o = o->parent()) {
+            if (auto* slider = o->getComponent<Slider>(); slider && slider->enabled()) {
+                if (auto box = screenBox(*o); box && box->w > 0) slider->setNormalized((p.x - box->x) / box->w);
+                break;
+            }
+            if (o == &button->object()) break;
+        }
         guarded(button, "tap", [&] { button->press(); });
     }
 }

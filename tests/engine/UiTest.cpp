@@ -748,6 +748,31 @@ TEST(Slider, AValueFromASceneFileIsKeptWithinRange) {
     EXPECT_FLOAT_EQ(s->value(), 10);
 }
 
+// A tap on a slider sets its value from where it lands, shows it in the fill, and then its
+// button runs (which reads the new value).
+TEST(Slider, ATapSetsTheValueFromWhereItLands) {
+    struct Case {
+        float x, value;
+    };
+    const Case cases[] = {{440, 0.25f}, {340, 0}, {540, 0.5f}, {739, 0.9975f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        Fixture f;
+        f.engine.library().addText("s", "s.json", R"({"objects": [
+            {"name": "Canvas", "components": [{"class": "Canvas"}]},
+            {"name": "Volume", "parent": "Canvas", "components": [{"class": "Rect", "size": [400, 100]},
+                {"class": "Image"}, {"class": "Slider", "value": 0.8, "fill": "Canvas/Volume/Fill"}, {"class": "Button"}]},
+            {"name": "Fill", "parent": "Canvas/Volume", "components": [{"class": "Rect", "size": [400, 100]},
+                {"class": "Image", "fillMethod": "horizontal"}]}]})");
+        f.engine.loadScene("s");
+        f.frames(1);
+        f.engine.tap({c.x, 960});
+        f.frames(1);
+        EXPECT_NEAR(objectAt(f, "Canvas/Volume").getComponent<Slider>()->value(), c.value, 1e-3);
+        EXPECT_NEAR(objectAt(f, "Canvas/Volume/Fill").getComponent<Image>()->fillAmount, c.value, 1e-3);
+    }
+}
+
 // ---------------------------------------------------------------- sound
 
 namespace {
