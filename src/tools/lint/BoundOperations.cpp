@@ -44,12 +44,16 @@ constexpr NotForControls kCalledByTheGame[] = {
     // The adverts ask for their next advert themselves, when created and after each one.
     {"AdmobBG", "LoadInterstitialAd"},
     {"AdmobOP", "LoadInterstitialAd"},
-    // A sequence's views under the original's names; the sequence shows them itself.
+    // A sequence's own view operations; the sequence shows them itself.
     {"VornAmime*", "STAGE*"},
     // The flag stores are survivors with no controls: the title resets the progress flags
     // from code, and nothing resets the ad-state flags.
     {"vornFlagManager", "ResetFlags"},
     {"GdManager", "ResetFlags"},
+    // A banner shows itself when its advert arrives, and a hidden one is released, so a show
+    // finds nothing until the next request (at the next resume): no control needs it.
+    {"AdmobHeader", "HeaderShow"},
+    {"AdmobFooter", "FooterShow"},
 };
 
 bool calledByTheGame(std::string_view cls, std::string_view op) {
