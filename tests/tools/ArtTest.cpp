@@ -34,6 +34,18 @@ TEST(PictureManifest, ProblemsNameTheirPlaceAndLeaveThePictureOut) {
     }
 }
 
+TEST(PictureManifest, APictureNamedTwiceIsAProblemWhereverTheSecondIs) {
+    std::vector<std::string> errors;
+    auto pictures = readManifest(json::parse(R"({"pictures": [{"name": "a", "size": [4, 4]}, {"name": "b", "size": [4, 4]}]})"),
+                                 "one.json", errors);
+    auto more = readManifest(json::parse(R"({"pictures": [{"name": "b", "size": [8, 8]}]})"), "two.json", errors);
+    pictures.insert(pictures.end(), more.begin(), more.end());
+    ASSERT_TRUE(errors.empty());
+    checkNamesOnce(pictures, errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "two.json: /pictures/0/name: picture \"b\" is already described at one.json: /pictures/1");
+}
+
 TEST(PictureManifest, DrawsEachPictureAtItsSizeWithItsShapes) {
     const auto doc = json::parse(R"({"pictures": [
         {"name": "box", "size": [64, 32], "background": "#102030",

@@ -1,5 +1,7 @@
 #include "Art.h"
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -73,6 +75,7 @@ std::vector<PictureSpec> readManifest(const json& doc, const std::string& file, 
             continue;
         }
         spec.name = p["name"].get<std::string>();
+        spec.where = file + ": " + at;
         if (spec.name.empty() || spec.name.find_first_of("/\\") != std::string::npos || spec.name.find("..") != std::string::npos)
             r.fail(at + "/name", "a picture name is a plain name, not a path");
         const json size = p.value("size", json());
@@ -117,6 +120,14 @@ std::vector<PictureSpec> readManifest(const json& doc, const std::string& file, 
         if (r.ok) out.push_back(std::move(spec));
     }
     return out;
+}
+
+void checkNamesOnce(const std::vector<PictureSpec>& pictures, std::vector<std::string>& errors) {
+    std::map<std::string, const PictureSpec*> seen;
+    for (const PictureSpec& p : pictures) {
+        auto [it, added] = seen.emplace(p.name, &p);
+        if (!added) errors.push_back(p.where + "/name: picture \"" + p.name + "\" is already described at " + it->second->where);
+    }
 }
 
 bool writePictures(const std::vector<PictureSpec>& pictures, const std::string& folder, std::vector<std::string>& errors) {

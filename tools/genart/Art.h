@@ -13,6 +13,7 @@ namespace vorn::tools {
 // from the top-left corner.
 struct PictureSpec {
     std::string name;
+    std::string where;  // "FILE: /pictures/N", for problems found after reading
     int width = 0, height = 0;
     engine::DisplayList items;
 };
@@ -20,6 +21,10 @@ struct PictureSpec {
 // Reads a picture manifest (docs/content.md). Problems are added to `errors` as
 // "FILE: /pointer: message"; pictures with problems are left out.
 std::vector<PictureSpec> readManifest(const nlohmann::json& doc, const std::string& file, std::vector<std::string>& errors);
+
+// Reports every picture whose name an earlier one (in this or another manifest) already has:
+// one of the two would silently overwrite the other.
+void checkNamesOnce(const std::vector<PictureSpec>& pictures, std::vector<std::string>& errors);
 
 // Draws every picture with the game's own renderer and writes "<name>.png" into `folder`.
 // Returns false (with the reasons in `errors`) if any could not be written.

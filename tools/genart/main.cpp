@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
         auto more = vorn::tools::readManifest(doc, argv[i], errors);
         pictures.insert(pictures.end(), more.begin(), more.end());
     }
-    vorn::tools::writePictures(pictures, argv[1], errors);
+    vorn::tools::checkNamesOnce(pictures, errors);
+    if (errors.empty()) vorn::tools::writePictures(pictures, argv[1], errors);
     for (auto& e : errors) std::fprintf(stderr, "vorn-genart: %s\n", e.c_str());
     return errors.empty() ? 0 : 1;
 }

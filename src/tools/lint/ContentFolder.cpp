@@ -56,6 +56,7 @@ bool ContentFolder::hasScene(std::string_view name) const {
 
 // Read as the picture generator reads them, so that a manifest it refuses is reported here too.
 void ContentFolder::readManifests(const std::string& folder) {
+    std::vector<PictureSpec> all;
     for (const fs::path& file : filesIn(folder, ".json")) {
         std::string text, problem;
         if (!platform::readTextFile(file.string(), text, problem)) {
@@ -68,9 +69,13 @@ void ContentFolder::readManifests(const std::string& folder) {
             continue;
         }
         std::vector<std::string> errors;
-        for (const PictureSpec& picture : readManifest(doc, file.string(), errors)) _pictures.insert(picture.name);
+        for (PictureSpec& picture : readManifest(doc, file.string(), errors)) {
+            _pictures.insert(picture.name);
+            all.push_back(std::move(picture));
+        }
         _problems.insert(_problems.end(), errors.begin(), errors.end());
     }
+    checkNamesOnce(all, _problems);
 }
 
 }  // namespace vorn::tools
