@@ -52,7 +52,7 @@ std::string numbered(const char* prefix, int n) {
 // A view's picture: a gradient of its own hue under a pattern of tiles, so that it compresses
 // and decodes like a drawn room rather than a flat colour.
 vorn::platform::Picture viewPicture(int view) {
-    vorn::platform::Picture p{1080, 1920, std::vector<std::uint8_t>(1080u * 1920u * 3)};
+    vorn::platform::Picture p{1080, 1920, std::vector<std::uint8_t>(1080u * 1920u * 3), {}};
     std::uint32_t seed = static_cast<std::uint32_t>(view) * 2654435761u;
     std::vector<std::uint8_t> tile(135 * 240);
     for (auto& t : tile) t = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 27);
@@ -124,7 +124,7 @@ void makeContent() {
         });
     for (auto& w : workers) w.join();
     for (int i = 1; i <= kItems; ++i) {
-        vorn::platform::Picture icon{160, 160, std::vector<std::uint8_t>(160u * 160u * 3, static_cast<std::uint8_t>(20 * i))};
+        vorn::platform::Picture icon{160, 160, std::vector<std::uint8_t>(160u * 160u * 3, static_cast<std::uint8_t>(20 * i)), {}};
         vorn::platform::writeFileAtomic(kContent + "/pictures/" + numbered("item", i) + ".png", vorn::platform::encodePng(icon), error);
     }
     std::ofstream(stamp) << "done\n";

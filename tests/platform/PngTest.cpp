@@ -12,7 +12,7 @@ namespace vorn::platform {
 namespace {
 
 Picture makePicture(int width, int height, bool noise) {
-    Picture p{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
+    Picture p{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3), {}};
     std::mt19937 random(7);
     for (std::size_t i = 0; i < p.rgb.size(); ++i)
         p.rgb[i] = noise ? static_cast<std::uint8_t>(random()) : static_cast<std::uint8_t>(i * 37 + i / 3);
@@ -57,6 +57,32 @@ TEST(Png, PicturesReadBackWithTheSameSizeAndPixels) {
     }
 }
 
+// An alpha plane with a see-through pixel makes a 32-bit PNG; a wholly opaque one stays 24-bit.
+TEST(Png, AnAlphaPlaneIsKeptWhenItSeesThrough) {
+    Picture picture = makePicture(3, 2, false);
+    picture.alpha = {255, 0, 128, 255, 255, 1};
+    const auto png = encodePng(picture);
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png[25], 6) << "colour type RGBA";
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) << image.message;
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(rgba[4 * i + 3], picture.alpha[i]) << i;
+        if (picture.alpha[i] == 255) {  // libpng leaves opaque pixels as they are
+            EXPECT_EQ(rgba[4 * i], picture.rgb[3 * i]) << i;
+        }
+    }
+
+    picture.alpha.assign(6, 255);
+    EXPECT_EQ(encodePng(picture)[25], 2) << "colour type RGB";
+    picture.alpha.resize(5);
+    EXPECT_TRUE(encodePng(picture).empty()) << "a short alpha plane";
+}
+
 TEST(Png, PicturesThatDoNotMatchTheirBufferAreRefused) {
     struct Case {
         const char* name;
@@ -71,7 +97,7 @@ TEST(Png, PicturesThatDoNotMatchTheirBufferAreRefused) {
         {"65536 squared", 65536, 65536, 0}, {"largest sides", INT_MAX, INT_MAX, 3},
     };
     for (const Case& c : cases) {
-        const Picture picture{c.width, c.height, std::vector<std::uint8_t>(c.bytes, 0x80)};
+        const Picture picture{c.width, c.height, std::vector<std::uint8_t>(c.bytes, 0x80), {}};
         EXPECT_TRUE(encodePng(picture).empty()) << c.name;
     }
 }

@@ -143,6 +143,7 @@ bool writePictures(const std::vector<PictureSpec>& pictures, const std::string& 
     const std::size_t before = errors.size();
     for (const auto& p : pictures) {
         frontends::SoftwareRenderer renderer(p.width, p.height, folder, "en", log);
+        renderer.setTransparent(true);
         renderer.render(p.items);
         if (!platform::writeFileAtomic(folder + "/" + p.name + ".png", platform::encodePng(renderer.capture()), error))
             errors.push_back(error);

@@ -92,7 +92,7 @@ void Window::beginDraw(const Viewport& v) {
 void Window::present() { SDL_RenderPresent(_renderer); }
 
 platform::Picture Window::readPixels(const Viewport& v) {
-    platform::Picture p{v.w, v.h, std::vector<std::uint8_t>(static_cast<std::size_t>(v.w) * static_cast<std::size_t>(v.h) * 3)};
+    platform::Picture p{v.w, v.h, std::vector<std::uint8_t>(static_cast<std::size_t>(v.w) * static_cast<std::size_t>(v.h) * 3), {}};
     // Read in the whole target's coordinates, whatever the viewport, then put the viewport back.
     SDL_Rect current;
     SDL_RenderGetViewport(_renderer, &current);

@@ -14,6 +14,7 @@ struct SoftwareRenderer::Impl {
     FontSet fonts;
     Painter painter{fonts};
     int width = 1, height = 1;
+    bool transparent = false;
     SurfacePtr target;
     RendererPtr renderer;
     PictureCache pictures;  // after the renderer: its textures go before the renderer does
@@ -30,7 +31,8 @@ struct SoftwareRenderer::Impl {
         renderer.reset();
         target.reset();
         width = std::max(1, w), height = std::max(1, h);
-        target.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888));
+        target.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
+                                                    transparent ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888));
         if (!target) throw std::runtime_error(std::string("cannot make the drawing surface: ") + SDL_GetError());
         renderer.reset(SDL_CreateSoftwareRenderer(target.get()));
         if (!renderer) throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
@@ -42,7 +44,7 @@ struct SoftwareRenderer::Impl {
 
     void clear() {
         SDL_RenderSetClipRect(renderer.get(), nullptr);
-        SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+        SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, transparent ? 0 : 255);
         SDL_RenderClear(renderer.get());
     }
 
@@ -66,15 +68,32 @@ void SoftwareRenderer::resize(int width, int height) {
     if (std::max(1, width) != _impl->width || std::max(1, height) != _impl->height) _impl->create(width, height);
 }
 
+void SoftwareRenderer::setTransparent(bool transparent) {
+    if (transparent == _impl->transparent) return;
+    _impl->transparent = transparent;
+    _impl->create(_impl->width, _impl->height);
+}
+
 void SoftwareRenderer::setLanguage(const std::string& language) { _impl->fonts.setLanguage(language); }
 
 void SoftwareRenderer::render(const engine::DisplayList& list) { _impl->render(list); }
 
 platform::Picture SoftwareRenderer::capture() const {
     SDL_Surface* s = _impl->target.get();
-    platform::Picture p{s->w, s->h, std::vector<std::uint8_t>(static_cast<std::size_t>(s->w) * s->h * 3)};
+    const std::size_t pixels = static_cast<std::size_t>(s->w) * s->h;
+    platform::Picture p{s->w, s->h, std::vector<std::uint8_t>(pixels * 3), {}};
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGB24, p.rgb.data(), s->w * 3);
+    if (!_impl->transparent) {
+        SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGB24, p.rgb.data(), s->w * 3);
+    } else {
+        std::vector<std::uint8_t> rgba(pixels * 4);
+        SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32, rgba.data(), s->w * 4);
+        p.alpha.resize(pixels);
+        for (std::size_t i = 0; i < pixels; ++i) {
+            std::copy(rgba.begin() + 4 * i, rgba.begin() + 4 * i + 3, p.rgb.begin() + 3 * i);
+            p.alpha[i] = rgba[4 * i + 3];
+        }
+    }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     return p;
 }

@@ -27,7 +27,9 @@ public:
     // Sizes below one pixel are taken as one.
     void resize(int width, int height);
     void setLanguage(const std::string& language);
-    // Clears to black and draws every item in order.
+    // Draws on a see-through surface instead of black: captures then carry an alpha plane.
+    void setTransparent(bool transparent);
+    // Clears to black (or to nothing, when transparent) and draws every item in order.
     void render(const engine::DisplayList& list);
     // The pixels of the last render.
     platform::Picture capture() const;
