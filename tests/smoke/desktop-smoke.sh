@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# The desktop window end to end under Xvfb: starts `vorn` on the fixture content, waits for the
+# The desktop window end to end under Xvfb: starts `vorn` on a content folder, waits for the
 # title, clicks New game, and checks the window's screenshots (F12) show the title, then the room.
 # Skipped (exit 77) when Xvfb or xdotool is missing.
-#   desktop-smoke.sh VORN PNG_PROBE CONTENT_DIR OUT_DIR
-# The screenshots are left in OUT_DIR as desktop-smoke-title.png and desktop-smoke-room.png.
+#   desktop-smoke.sh VORN PNG_PROBE CONTENT_DIR OUT_DIR [NAME [TITLE BACKGROUND ROOM]]
+# TITLE, BACKGROUND and ROOM are "X Y RRGGBB": a canvas point (1080 x 1920 units) and the colour
+# it has on the title's New game button (at canvas 540, 860), on its background, and in the
+# room once the fade has cleared; the defaults are the fixture content's
+# (tests/fixtures/content/scenes/vorntitle.json). The screenshots are left in OUT_DIR as
+# NAME-title.png and NAME-room.png (NAME: desktop-smoke).
 set -uo pipefail
-vorn=$1 probe=$2 content=$3 out=$4
+vorn=$1 probe=$2 content=$3 out=$4 name=${5:-desktop-smoke}
+titlePoint=${6:-320 800 3060a0} backgroundPoint=${7:-40 40 203040} roomPoint=${8:-540 1300 304050}
 
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed (scripts/install-deps installs it)"; exit 77; }
@@ -77,19 +82,21 @@ await() {
 # Not blank: more than one colour.
 notBlank() { local w h n; read -r w h n _ <<<"$("$probe" "$1")"; [ "$n" -gt 1 ]; }
 
-# The title: its background and the New game button, near its corner, off its label
-# (tests/fixtures/content/scenes/vorntitle.json).
-title=$(await 320 800 3060a0 30) || fail "the title did not show its New game button"
-"$probe" "$title" 40 40 203040 >/dev/null || fail "the title's background is wrong: $("$probe" "$title" 40 40)"
+# The title: its background and the New game button, near its corner, off its label.
+read -r tx ty tc <<<"$titlePoint"
+read -r bx by bc <<<"$backgroundPoint"
+read -r rx ry rc <<<"$roomPoint"
+title=$(await "$tx" "$ty" "$tc" 30) || fail "the title did not show its New game button"
+"$probe" "$title" "$bx" "$by" "$bc" >/dev/null || fail "the title's background is wrong: $("$probe" "$title" "$bx" "$by")"
 notBlank "$title" || fail "the title's screenshot is blank"
-cp "$title" "$out/desktop-smoke-title.png"
+cp "$title" "$out/$name-title.png"
 
 read -r x y <<<"$(canvas 540 860)"
 xdotool mousemove --window "$wid" "$x" "$y" click 1
-# The room's first view once the fade has cleared, below its menu window.
-room=$(await 540 1300 304050 15) || fail "New game did not lead into the room"
+# The room once the fade has cleared.
+room=$(await "$rx" "$ry" "$rc" 15) || fail "New game did not lead into the room"
 notBlank "$room" || fail "the room's screenshot is blank"
-cp "$room" "$out/desktop-smoke-room.png"
+cp "$room" "$out/$name-room.png"
 
 # Closing the window (SDL turns the signal into a quit) shuts the game down cleanly.
 kill -TERM "$game"
