@@ -95,6 +95,7 @@ DesktopApp::DesktopApp(const DesktopOptions& options) : _options(options) {
     // The local stand-ins of the ads and consent SDKs, as the headless runner has them; their
     // completions reach the game at the input step, on the engine's unscaled clock.
     _adPanels = std::make_unique<AdPanels>([this] { return _engine.get(); });
+    _adPanels->setCreativeFolder(game.contentFolder + "/pictures");
     _completions = std::make_unique<platform::MainThreadQueue>(_log.get());
     auto clock = [this] { return _engine ? _engine->time().unscaledTime : 0.0; };
     _ads = std::make_unique<platform::LocalAdsService>(

@@ -1,5 +1,8 @@
 #include "AdPanels.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "PanelParts.h"
 
 #include "engine/ui/Button.h"
@@ -47,6 +50,11 @@ void AdPanels::remove(std::map<std::uint64_t, Handle<GameObject>>& panels, std::
     panels.erase(it);
 }
 
+bool AdPanels::hasCreative(const std::string& name) const {
+    std::error_code error;
+    return !_creatives.empty() && std::filesystem::is_regular_file(_creatives + "/" + name + ".png", error);
+}
+
 void AdPanels::showInterstitial(std::uint64_t id, const std::string& text, std::function<void()> close) {
     Engine* e = _engine ? _engine() : nullptr;
     const ClassInfo* cls = e ? controlsClass(*e) : nullptr;
@@ -55,8 +63,13 @@ void AdPanels::showInterstitial(std::uint64_t id, const std::string& text, std::
     GameObject& root = panelRoot(*e, "HouseAdvert", kAdvertSortOrder, false);
     root.addComponent<AdPanelControls>().close = std::move(close);
     shade(root, {0.09f, 0.11f, 0.16f, 1});
+    if (hasCreative("advert-house")) {
+        GameObject& creative = box(root, "Creative", {0, 0, 0}, {1080, 1920}, kWhite);
+        creative.getComponent<Image>()->picture = "advert-house";
+    } else {
+        label(root, "Text", {0, 0, 0}, {860, 900}, text, 56, kWhite);
+    }
     label(root, "Tag", {-430, 900, 0}, {180, 60}, "Advert", 30, {0.7f, 0.75f, 0.8f, 1});
-    label(root, "Text", {0, 0, 0}, {860, 900}, text, 56, kWhite);
     GameObject& closeButton = box(root, "Close", {390, 860, 0}, {240, 100}, {0.35f, 0.37f, 0.42f, 1});
     label(closeButton, "Label", {0, 0, 0}, {240, 100}, "Close", 40, kWhite);
     bind(closeButton, root, *cls, "Close");
@@ -77,11 +90,16 @@ void AdPanels::showBanner(std::uint64_t id, platform::AdSize size, platform::AdP
     Rect& r = strip.addComponent<Rect>();
     r.size = {static_cast<float>(size.width), static_cast<float>(size.height)};
     r.pivot = {0.5f, top ? 1.0f : 0.0f};
-    strip.addComponent<Image>().color = {0.96f, 0.82f, 0.25f, 1};
-    // Children are placed from the strip's pivot, which sits on the screen's edge.
-    const float middle = (top ? -0.5f : 0.5f) * static_cast<float>(size.height);
-    label(strip, "Text", {0, middle, 0}, {static_cast<float>(size.width), static_cast<float>(size.height)}, text,
-          std::max(16, size.height / 3), {0.1f, 0.1f, 0.1f, 1});
+    Image& image = strip.addComponent<Image>();
+    if (hasCreative("advert-banner")) {
+        image.picture = "advert-banner";
+    } else {
+        image.color = {0.96f, 0.82f, 0.25f, 1};
+        // Children are placed from the strip's pivot, which sits on the screen's edge.
+        const float middle = (top ? -0.5f : 0.5f) * static_cast<float>(size.height);
+        label(strip, "Text", {0, middle, 0}, {static_cast<float>(size.width), static_cast<float>(size.height)}, text,
+              std::max(16, size.height / 3), {0.1f, 0.1f, 0.1f, 1});
+    }
     _banners[id] = &root;
 }
 

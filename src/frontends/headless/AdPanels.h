@@ -31,6 +31,11 @@ public:
 
     static void registerClasses(engine::Registry& registry);
 
+    // Where the adverts' creatives are: "advert-house.png" (1080 x 1920) and "advert-banner.png"
+    // (any size; stretched over the banner) are drawn instead of the services' plain texts
+    // when the content has them.
+    void setCreativeFolder(std::string pictureFolder) { _creatives = std::move(pictureFolder); }
+
     void showInterstitial(std::uint64_t id, const std::string& text, std::function<void()> close) override;
     void removeInterstitial(std::uint64_t id) override;
     void showBanner(std::uint64_t id, platform::AdSize size, platform::AdPosition position, const std::string& text) override;
@@ -40,8 +45,10 @@ public:
 
 private:
     void remove(std::map<std::uint64_t, engine::Handle<engine::GameObject>>& panels, std::uint64_t id);
+    bool hasCreative(const std::string& name) const;
 
     std::function<engine::Engine*()> _engine;
+    std::string _creatives;
     std::map<std::uint64_t, engine::Handle<engine::GameObject>> _adverts, _banners;
     engine::Handle<engine::GameObject> _consentForm;
 };

@@ -66,6 +66,7 @@ void HeadlessApp::start(const std::string& scene) {
 
     // Fresh services with the app's fresh memory; the consent answer stays in the preferences.
     _completions = std::make_unique<platform::MainThreadQueue>(_log.get());
+    _adPanels.setCreativeFolder(_options.contentFolder + "/pictures");
     auto clock = [this] { return _engine ? _engine->time().unscaledTime : 0.0; };
     _ads = std::make_unique<platform::LocalAdsService>(
         *_completions, clock,
