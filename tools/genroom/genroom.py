@@ -51,6 +51,15 @@ LOCK_START = {1: [0, 0, 0], 2: [0] * 6, 3: [0] * 4, 4: [0] * 4, 5: [0, 5, 10]}
 SEQUENCE_PANELS = {1: 9, 2: 5, 3: 8, 4: 4}
 KESI = 15
 
+# What lies at a pickup spot: the icon of the form the item is taken in.
+PICKUP_ICONS = {
+    "Item1get1vorn": "icon-item1-first", "Item1get2vorn": "icon-item1", "Item2get1vorn": "icon-item2-first",
+    "Item3get1vorn": "icon-item3", "Item4get1vorn": "icon-item4", "Item5get1vorn": "icon-item5-first",
+    "Item6get1vorn": "icon-item6", "Item7get1vorn": "icon-item7", "Item7get2vorn": "icon-item7-first",
+    "Item8get1vorn": "icon-item8-first", "Item8get2vorn": "icon-item8-first", "Item9get1vorn": "icon-item9",
+    "Item9get2vorn": "icon-item9", "Item10get1vorn": "icon-item10-first",
+}
+
 HANDLER = re.compile(r"^(LRbox1vorn|Idou(0[1-9]|[12][0-9]|3[01])vorn|Item([1-9]|10)(get|use)[1-9]vorn)$")
 
 
@@ -102,9 +111,10 @@ def invisible_button(bindings):
 
 
 class Room:
-    def __init__(self, design, interface):
+    def __init__(self, design, interface, other_pictures):
         self.design = design
         self.interface = interface
+        self.other_pictures = other_pictures  # name -> picture of the other manifests
         self.places = {p["id"]: p for p in design.get("place", [])}
         self.views = {}
         self.kesi = {}       # number -> object path
@@ -371,8 +381,11 @@ class Room:
                   {"box": [40, 100, 1000, 130], "text": v["shows"], "fontSize": 30, "textColor": "#d8d0c0", "align": "top-left"}]
         spots = v.get("spots", [])
         for s in spots:
+            icon = PICKUP_ICONS.get(s.get("op", ""))
+            if icon:
+                shapes += self.art_in(icon, s["box"], f"view {n}")
             if s.get("thing"):
-                shapes.append(thing_shape(s, spots))
+                shapes.append(thing_shape(s, spots, plain=bool(icon)))
         if "lock" in v:
             shapes.append({"box": [140, 300, 800, 90], "text": "Tap a dial to turn it, then try.", "fontSize": 30,
                            "textColor": "#c8c0b0", "align": "center"})
@@ -382,12 +395,33 @@ class Room:
         shapes = [{"box": [40, 16, 840, 80], "text": c["title"], "fontSize": 52, "textColor": "#f0e6d0", "align": "left"},
                   {"box": [40, 100, 840, 130], "text": c["shows"], "fontSize": 30, "textColor": "#d8d0c0", "align": "top-left"}]
         item_box = [290, 300, 500, 500]
-        if not any(overlaps(s["box"], item_box) for s in c.get("spots", [])):
+        if "item" in c:
+            shapes += self.art_in(c["item"], item_box, c["name"])
+        elif not any(overlaps(s["box"], item_box) for s in c.get("spots", [])):
             shapes.append({"box": item_box, "fill": "#3c4656", "border": "#c8b070", "text": c["title"], "fontSize": 48,
                            "textColor": "#f0e6d0", "align": "center"})
         for s in c.get("spots", []):
             shapes.append(thing_shape(s, c.get("spots", [])))
         return {"name": closeup_picture_name(c["name"]), "size": [AREA_W, AREA_H], "background": "#1c2230", "shapes": shapes}
+
+    def art_in(self, name, box, where):
+        """Another manifest's picture drawn into a box of this one: its background and shapes,
+        scaled to fit and centred."""
+        pic = self.other_pictures.get(name)
+        if pic is None:
+            fail(where, f"no manifest in content/art describes the picture {name!r}")
+        (pw, ph), (x, y, w, h) = pic["size"], box
+        k = min(w / pw, h / ph)
+        ox, oy = x + (w - pw * k) / 2, y + (h - ph * k) / 2
+        out = [{"box": [num(round(ox)), num(round(oy)), num(round(pw * k)), num(round(ph * k))], "fill": pic.get("background", "#808080")}]
+        for shape in pic.get("shapes", []):
+            sx, sy, sw, sh = shape["box"]
+            scaled = dict(shape)
+            scaled["box"] = [num(round(ox + sx * k)), num(round(oy + sy * k)), max(1, num(round(sw * k))), max(1, num(round(sh * k)))]
+            if "fontSize" in shape:
+                scaled["fontSize"] = max(8, int(round(shape["fontSize"] * k)))
+            out.append(scaled)
+        return out
 
     def kesi_picture(self, n, box, thing, has_spots):
         return self.box_picture(f"kesi-{n}", box[2], box[3], "#5a4a3a" if not has_spots else "#4a5a6a", thing, 30)
@@ -477,12 +511,14 @@ def closeup_picture_name(name):
     return "closeup-" + name.lower().replace("_", "-")
 
 
-def thing_shape(s, spots):
+def thing_shape(s, spots, plain=False):
     """A thing drawn on its view: tappable things have a golden edge; a thing that holds others
-    carries its name at the top so theirs stay readable."""
+    carries its name at the top so theirs stay readable. `plain`: only the edge, over art."""
     tappable = any(k in s for k in ("go", "op", "ops", "closeup", "sequence", "ending"))
     holds = any(o is not s and o.get("thing") and overlaps(o["box"], s["box"]) and o["box"][2] * o["box"][3] < s["box"][2] * s["box"][3]
                 for o in spots)
+    if plain:
+        return {"box": s["box"], "border": "#e0c070" if tappable else "#8a8478"}
     return {"box": s["box"], "fill": "#ffffff1c", "border": "#e0c070" if tappable else "#8a8478", "text": s["thing"],
             "fontSize": 34 if len(s["thing"]) < 24 else 28, "textColor": "#f4ecd8", "align": "top" if holds else "center"}
 
@@ -531,8 +567,18 @@ def main():
     except (OSError, json.JSONDecodeError) as e:
         print(f"interface.json: {e}", file=sys.stderr)
         return 2
+    other_pictures = {}
+    for manifest in sorted((root / "content/art").glob("*.json")):
+        if manifest.name == "room.json":
+            continue
+        try:
+            for pic in json.loads(manifest.read_text(encoding="utf-8")).get("pictures", []):
+                other_pictures[pic.get("name")] = pic
+        except (OSError, json.JSONDecodeError, AttributeError) as e:
+            print(f"{manifest.name}: {e}", file=sys.stderr)
+            return 2
     try:
-        room = Room(design, interface)
+        room = Room(design, interface, other_pictures)
         outputs = {"content/scenes/vornroom1.json": room.scene(), "content/art/room.json": room.art(),
                    "docs/room-map.md": room.room_map(), "docs/room-chart.dot": room.chart()}
     except DesignError as e:
