@@ -334,7 +334,7 @@ class Room:
     def controllers(self):
         room = {"class": "MovesVorn", "PanelRooms": "Canvas/PanelRooms", "PanelItems": "Canvas/PanelItems"}
         for k in range(1, 11):
-            room[f"Waku{k}"] = f"Canvas/Bar/Slot{k}/Waku"
+            room[f"Waku{k}"] = f"Canvas/Bar/Slot{k}/Waku{k}"
         missing = [k for k in range(1, KESI + 1) if k not in self.kesi]
         if missing:
             fail("kesi", f"pictures {missing} are laid on no view")
