@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/desktop/PictureDecoder.h"
 #include "frontends/desktop/TextureCache.h"
 #include "frontends/render/FontSet.h"
 #include "frontends/render/Painter.h"
@@ -289,6 +290,26 @@ TEST_F(DesktopTextureCache, PrefetchingEvictsOlderPicturesButNeverThisFramesNorG
         EXPECT_LE(cache->bytes(), cache->budget()) << c.what;
     }
     EXPECT_EQ(log.warningsAbout("budget"), 0);
+}
+
+// While the screen moves on, decoded pictures it no longer wants are let go instead of piling up
+// until the one upload a frame reaches them; what is still wanted is not decoded twice.
+TEST_F(DesktopTextureCache, TheDecoderKeepsOnlyWhatTheLatestRequestWants) {
+    PictureDecoder decoder(folder);
+    const auto finishedNames = [&] {
+        decoder.waitIdle();
+        Names out;
+        for (auto& d : decoder.takeFinished(10)) out.push_back(d.name);
+        return out;
+    };
+    decoder.request({"a", "b"});
+    decoder.waitIdle();
+    decoder.request({"b", "c"});
+    EXPECT_EQ(finishedNames(), (Names{"b", "c"}));
+    decoder.request({"d"});
+    decoder.waitIdle();
+    decoder.request({"d", "d", "e"});
+    EXPECT_EQ(finishedNames(), (Names{"d", "e"}));
 }
 
 TEST_F(DesktopTextureCache, AMissingPrefetchedPictureWarnsOnceAndDrawsThePlaceholder) {

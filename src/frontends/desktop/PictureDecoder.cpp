@@ -23,7 +23,15 @@ PictureDecoder::~PictureDecoder() {
 void PictureDecoder::request(std::vector<std::string> names) {
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        _waiting.assign(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
+        const auto wanted = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+        // Decoded pictures that are no longer wanted go: the screen has moved on, and each one
+        // holds a whole picture's pixels. Those still wanted are not decoded a second time.
+        std::erase_if(_finished, [&](const Decoded& d) { return !wanted(d.name); });
+        _waiting.clear();
+        for (std::string& name : names) {
+            const bool decoded = std::any_of(_finished.begin(), _finished.end(), [&](const Decoded& d) { return d.name == name; });
+            if (!decoded && _busy != name) _waiting.push_back(std::move(name));
+        }
     }
     _wake.notify_one();
 }

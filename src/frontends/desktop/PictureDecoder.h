@@ -29,6 +29,8 @@ public:
     PictureDecoder& operator=(const PictureDecoder&) = delete;
 
     // These names, first first, replace those still waiting; the one being decoded finishes.
+    // Finished pictures not among them are dropped (the screen has moved on), and a name that
+    // is finished or being decoded is not decoded again.
     void request(std::vector<std::string> names);
     // Up to `most` finished pictures, oldest first.
     std::vector<Decoded> takeFinished(std::size_t most);
