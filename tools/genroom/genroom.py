@@ -121,8 +121,11 @@ class Room:
         self.panels = {}     # sequence -> [paths]
         self.locks = {}      # lock -> (dial paths)
         self.pictures = []
-        self.links = {}      # view -> [(thing, binding)]
+        self.links = {}      # view number or close-up name -> [(thing, bindings)]
         self._collect_views()
+        # Everything is made once, here: the scene's objects, and on the way the pictures and
+        # links that the manifest and the map are written from.
+        self.objects = self._make_objects()
 
     # ---------------------------------------------------------------- the design
 
@@ -201,7 +204,7 @@ class Room:
 
     # ---------------------------------------------------------------- the scene
 
-    def spot_objects(self, spots, parent, within, where, taken):
+    def spot_objects(self, spots, parent, within, where, taken, place):
         out = []
         for i, s in enumerate(spots):
             w = f"{where}.spots[{i}]"
@@ -217,7 +220,7 @@ class Room:
                 name, k = f"{base}{k}", k + 1
             taken.add(name)
             out.append(obj(name, parent, [rect(box)] + invisible_button(bindings), child_position(box, within)))
-            self.links.setdefault(self._current, []).append((s.get("thing") or name, bindings))
+            self.links.setdefault(place, []).append((s.get("thing") or name, bindings))
         return out
 
     def check_box(self, box, where, within=(AREA_W, AREA_H), tap=True):
@@ -231,14 +234,13 @@ class Room:
 
     def view_objects(self, n):
         v, where = self.views[n]
-        self._current = n
         path = f"Canvas/PanelRooms/V{n:03d}"
         objects = [obj(f"V{n:03d}", "Canvas/PanelRooms",
                        [{"class": "Rect", "size": [AREA_W, AREA_H], "pivot": AREA_PIVOT, "clipChildren": True},
                         {"class": "Image", "picture": f"view-{n:03d}"}],
                        [PITCH * (n - 1), 0])]
         taken = set()
-        objects += self.spot_objects(v.get("spots", []), path, None, where, taken)
+        objects += self.spot_objects(v.get("spots", []), path, None, where, taken, n)
         for i, k in enumerate(v.get("kesi", [])):
             w = f"{where}.kesi[{i}]"
             number = k.get("n")
@@ -254,7 +256,7 @@ class Room:
             objects.append(obj(f"Kesi{number}", path,
                                [rect(box), {"class": "Image", "picture": f"kesi-{number}", "tapTarget": bool(k.get("blocks"))}],
                                child_position(box), active=number != 6))
-            objects += self.spot_objects(k.get("spots", []), kpath, (box[2], box[3]), w, set())
+            objects += self.spot_objects(k.get("spots", []), kpath, (box[2], box[3]), w, set(), n)
             self.pictures.append(self.kesi_picture(number, box, k.get("thing", ""), bool(k.get("spots"))))
         if "panels" in v:
             p = v["panels"]
@@ -318,13 +320,12 @@ class Room:
 
     def closeup_objects(self, k, c):
         where = f"closeup[{k}]"
-        self._current = c["name"]
         path = f"Canvas/PanelItems/{c['name']}"
         objects = [obj(c["name"], "Canvas/PanelItems",
                        [{"class": "Rect", "size": [AREA_W, AREA_H], "pivot": AREA_PIVOT, "clipChildren": True},
                         {"class": "Image", "picture": closeup_picture_name(c["name"])}],
                        [-PITCH * k, 0])]
-        objects += self.spot_objects(c.get("spots", []), path, None, where, {"Close"})
+        objects += self.spot_objects(c.get("spots", []), path, None, where, {"Close"}, c["name"])
         objects.append(obj("Close", path, [rect(CLOSE_BOX), {"class": "Image", "picture": "closeup-close"},
                                            {"class": "Button", "onTap": ["Items, ItemWakuVorn, ITEM_CLOSE"]}],
                            child_position(CLOSE_BOX)))
@@ -357,7 +358,7 @@ class Room:
             out.append(obj(f"Sequence{n}", None, [seq]))
         return out
 
-    def scene(self):
+    def _make_objects(self):
         strips = [obj("Canvas", None, [{"class": "Canvas"}]),
                   obj("PanelRooms", "Canvas", [{"class": "Rect", "size": [1080, 1920]}])]
         for n in range(1, VIEWS + 1):
@@ -368,8 +369,10 @@ class Room:
         before, after = self.interface.get("before"), self.interface.get("after")
         if not isinstance(before, list) or not isinstance(after, list):
             raise DesignError("interface.json: /: needs the arrays \"before\" and \"after\"")
-        objects = before + self.controllers() + strips + after
-        lines = ",\n".join(json.dumps(o, ensure_ascii=False) for o in objects)
+        return before + self.controllers() + strips + after
+
+    def scene(self):
+        lines = ",\n".join(json.dumps(o, ensure_ascii=False) for o in self.objects)
         return '{"scene": "vornroom1", "objects": [\n' + lines + "\n]}\n"
 
     # ---------------------------------------------------------------- the pictures
@@ -470,18 +473,17 @@ class Room:
                 v, _ = self.views[n]
                 if v["place"] != pid:
                     continue
-                controls = []
-                for thing, bindings in self.links.get(n, []):
-                    targets = [b.split(",")[-1].strip() for b in bindings]
-                    controls.append(f"{thing} → " + " + ".join(short_target(t) for t in targets))
-                out.append(f"| {n} | {md(v['title'])} | {md(v['shows'])} | {md('; '.join(controls))} |")
+                out.append(f"| {n} | {md(v['title'])} | {md(v['shows'])} | {self.controls(n)} |")
             out.append("")
         out += ["## Close-ups", "", "| close-up | title | shows | controls |", "|---|---|---|---|"]
         for c in self.design["closeup"]:
-            controls = [f"{t} → " + " + ".join(short_target(b.split(',')[-1].strip()) for b in bs)
-                        for t, bs in self.links.get(c["name"], [])]
-            out.append(f"| {c['name']} | {md(c['title'])} | {md(c['shows'])} | {md('; '.join(controls))} |")
+            out.append(f"| {c['name']} | {md(c['title'])} | {md(c['shows'])} | {self.controls(c['name'])} |")
         return "\n".join(out) + "\n"
+
+    def controls(self, place):
+        """The controls of a view or close-up for the map: each thing and what it runs."""
+        return md("; ".join(f"{thing} → " + " + ".join(short_target(b.split(",")[-1].strip()) for b in bindings)
+                            for thing, bindings in self.links.get(place, [])))
 
     def chart(self):
         steps = self.design.get("step", [])
