@@ -25,7 +25,7 @@
 #include "frontends/desktop/DesktopApp.h"
 #include "frontends/desktop/DesktopError.h"
 #include "frontends/desktop/Neighbours.h"
-#include "frontends/render/PictureFile.h"
+#include "render/PictureFile.h"
 #include "platform/Files.h"
 #include "platform/Picture.h"
 
@@ -174,7 +174,7 @@ void BM_DecodeViewPicture(benchmark::State& state) {
     int v = 0;
     for (auto _ : state) {
         std::string error;
-        SurfacePtr s = loadPictureFile(kContent + "/pictures", numbered("view", v++ % kViews + 1), error);
+        vorn::render::SurfacePtr s = vorn::render::loadPictureFile(kContent + "/pictures", numbered("view", v++ % kViews + 1), error);
         benchmark::DoNotOptimize(s.get());
     }
 }
@@ -185,9 +185,9 @@ void BM_UploadViewPicture(benchmark::State& state, bool software) {
         SdlVideo video;
         DesktopApp app(options(software, TextureCache::kDefaultBudget, data));
         std::string error;
-        SurfacePtr s = loadPictureFile(kContent + "/pictures", "view001", error);
+        vorn::render::SurfacePtr s = vorn::render::loadPictureFile(kContent + "/pictures", "view001", error);
         for (auto _ : state) {
-            TexturePtr t = makePictureTexture(app.window().renderer(), s.get(), SDL_ScaleModeLinear);
+            vorn::render::TexturePtr t = vorn::render::makePictureTexture(app.window().renderer(), s.get(), SDL_ScaleModeLinear);
             SDL_RenderFlush(app.window().renderer());
             benchmark::DoNotOptimize(t.get());
         }

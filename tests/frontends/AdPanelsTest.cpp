@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"
-#include "frontends/headless/AdPanels.h"
+#include "frontends/host/AdPanels.h"
 
 namespace vorn::frontends {
 namespace {

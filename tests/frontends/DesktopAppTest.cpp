@@ -191,7 +191,7 @@ TEST_F(DesktopAppTest, F12SavesWhatTheWindowShows) {
     for (auto& entry : fs::directory_iterator(data))
         if (entry.path().filename().string().starts_with("screenshot-")) saved = entry.path().string();
     ASSERT_FALSE(saved.empty());
-    SurfacePtr png(IMG_Load(saved.c_str()));
+    render::SurfacePtr png(IMG_Load(saved.c_str()));
     ASSERT_TRUE(png) << IMG_GetError();
     EXPECT_EQ(png->w, 540);
     EXPECT_EQ(png->h, 960);
@@ -202,7 +202,7 @@ TEST_F(DesktopAppTest, F12SavesWhatTheWindowShows) {
     ASSERT_EQ(shot.height, 960);
     EXPECT_TRUE(near(pixel(shot, kButtonX, kButtonY), kNewGameButton));
     EXPECT_TRUE(near(pixel(shot, 20, 940), kTitleBackground));
-    SurfacePtr rgb(SDL_ConvertSurfaceFormat(png.get(), SDL_PIXELFORMAT_RGB24, 0));
+    render::SurfacePtr rgb(SDL_ConvertSurfaceFormat(png.get(), SDL_PIXELFORMAT_RGB24, 0));
     ASSERT_TRUE(rgb);
     const auto* p = static_cast<const Uint8*>(rgb->pixels) + kButtonY * rgb->pitch + kButtonX * 3;
     EXPECT_TRUE(near({p[0], p[1], p[2]}, kNewGameButton));

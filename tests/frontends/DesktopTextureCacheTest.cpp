@@ -11,8 +11,8 @@
 
 #include "frontends/desktop/PictureDecoder.h"
 #include "frontends/desktop/TextureCache.h"
-#include "frontends/render/FontSet.h"
-#include "frontends/render/Painter.h"
+#include "render/FontSet.h"
+#include "render/Painter.h"
 
 namespace vorn::frontends {
 namespace {
@@ -65,7 +65,7 @@ protected:
         return *cache;
     }
     void writePng(const std::string& name, int w, int h) {
-        SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+        render::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
         ASSERT_TRUE(s);
         SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 40, 160, 90, 255));
         ASSERT_EQ(IMG_SavePNG(s.get(), (folder + "/" + name + ".png").c_str()), 0) << IMG_GetError();
@@ -84,8 +84,8 @@ protected:
 
     std::string folder;
     TestLog log;
-    SurfacePtr target;
-    RendererPtr renderer;
+    render::SurfacePtr target;
+    render::RendererPtr renderer;
     std::unique_ptr<TextureCache> cache;
 };
 
@@ -169,8 +169,8 @@ TEST_F(DesktopTextureCache, AMissingOrBrokenPictureIsThePlaceholderWithOneWarnin
 
 TEST_F(DesktopTextureCache, ThePlaceholderShowsOnScreen) {
     make(3);
-    FontSet fonts({}, "en", log);
-    Painter painter(fonts);
+    render::FontSet fonts({}, "en", log);
+    render::Painter painter(fonts);
     engine::DrawItem d;
     d.kind = engine::DrawItem::Kind::Picture;
     d.picture = "absent";
@@ -193,11 +193,11 @@ TEST_F(DesktopTextureCache, ThePlaceholderShowsOnScreen) {
 // Opaque pictures are copied rather than blended: they must still fade with their alpha, and
 // pictures with transparency must still let what lies below show through.
 TEST_F(DesktopTextureCache, OpaquePicturesFadeAndTransparentOnesShowWhatIsBelow) {
-    SurfacePtr holed(SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32));
+    render::SurfacePtr holed(SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32));
     ASSERT_TRUE(holed);
     SDL_FillRect(holed.get(), nullptr, SDL_MapRGBA(holed->format, 0, 0, 0, 0));  // wholly transparent
     ASSERT_EQ(IMG_SavePNG(holed.get(), (folder + "/holed.png").c_str()), 0) << IMG_GetError();
-    SurfacePtr solid(SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 24, SDL_PIXELFORMAT_RGB24));  // a PNG without alpha
+    render::SurfacePtr solid(SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 24, SDL_PIXELFORMAT_RGB24));  // a PNG without alpha
     ASSERT_TRUE(solid);
     SDL_FillRect(solid.get(), nullptr, SDL_MapRGB(solid->format, 40, 160, 90));
     ASSERT_EQ(IMG_SavePNG(solid.get(), (folder + "/solid.png").c_str()), 0) << IMG_GetError();
@@ -206,8 +206,8 @@ TEST_F(DesktopTextureCache, OpaquePicturesFadeAndTransparentOnesShowWhatIsBelow)
     cache->beginFrame();
     SDL_QueryTexture(cache->picture("solid"), &format, nullptr, nullptr, nullptr);
     ASSERT_FALSE(SDL_ISPIXELFORMAT_ALPHA(format)) << SDL_GetPixelFormatName(format);
-    FontSet fonts({}, "en", log);
-    Painter painter(fonts);
+    render::FontSet fonts({}, "en", log);
+    render::Painter painter(fonts);
     auto item = [](engine::DrawItem::Kind kind, std::string name, float alpha) {
         engine::DrawItem d;
         d.kind = kind;

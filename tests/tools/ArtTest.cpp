@@ -10,6 +10,8 @@ namespace vorn::tools {
 namespace {
 
 using nlohmann::json;
+using content::checkNamesOnce;
+using content::readManifest;
 
 TEST(PictureManifest, ProblemsNameTheirPlaceAndLeaveThePictureOut) {
     struct Case {

@@ -25,10 +25,10 @@ int main(int argc, char** argv) {
             errors.push_back(std::string(argv[i]) + ": not valid JSON");
             continue;
         }
-        auto more = vorn::tools::readManifest(doc, argv[i], errors);
+        auto more = vorn::content::readManifest(doc, argv[i], errors);
         pictures.insert(pictures.end(), more.begin(), more.end());
     }
-    vorn::tools::checkNamesOnce(pictures, errors);
+    vorn::content::checkNamesOnce(pictures, errors);
     if (errors.empty()) vorn::tools::writePictures(pictures, argv[1], errors);
     for (auto& e : errors) std::fprintf(stderr, "vorn-genart: %s\n", e.c_str());
     return errors.empty() ? 0 : 1;

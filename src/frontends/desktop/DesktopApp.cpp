@@ -1,6 +1,6 @@
 #include "DesktopApp.h"
 
-#include "frontends/headless/ContentScenes.h"
+#include "content/ContentScenes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,10 +13,10 @@
 #include "LeakCheck.h"
 #include "MixerAudio.h"
 #include "Neighbours.h"
-#include "frontends/headless/AdPanels.h"
-#include "frontends/headless/SharePanel.h"
-#include "frontends/render/FontSet.h"
-#include "frontends/render/Painter.h"
+#include "frontends/host/AdPanels.h"
+#include "frontends/host/SharePanel.h"
+#include "render/FontSet.h"
+#include "render/Painter.h"
 #include "platform/FileLogger.h"
 #include "platform/Files.h"
 #include "platform/LocalAdsService.h"
@@ -80,8 +80,8 @@ DesktopApp::DesktopApp(const DesktopOptions& options) : _options(options) {
     _prefs = platform::SqlitePreferenceStore::open(_dataFolder + "/prefs.sqlite3", *_log);
 
     _window = std::make_unique<Window>(_options.window, *_log);
-    _fonts = std::make_unique<FontSet>(FontFiles{}, game.language, *_log);
-    _painter = std::make_unique<Painter>(*_fonts);
+    _fonts = std::make_unique<render::FontSet>(render::FontFiles{}, game.language, *_log);
+    _painter = std::make_unique<render::Painter>(*_fonts);
     _textures = std::make_unique<TextureCache>(game.contentFolder + "/pictures", _options.textureBudget, *_log);
     _textures->attach(_window->renderer());
     _audio = std::make_unique<MixerAudio>(game.contentFolder + "/sounds", *_log);
@@ -140,7 +140,7 @@ DesktopApp::~DesktopApp() {
 }
 
 void DesktopApp::loadContent() {
-    addContentScenes(_engine->library(), _options.game.contentFolder, *_log);
+    content::addContentScenes(_engine->library(), _options.game.contentFolder, *_log);
 }
 
 void DesktopApp::run() {

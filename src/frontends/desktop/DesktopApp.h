@@ -21,12 +21,15 @@ class MainThreadQueue;
 class PreferenceStore;
 }  // namespace vorn::platform
 
+namespace vorn::render {
+class FontSet;
+class Painter;
+}  // namespace vorn::render
+
 namespace vorn::frontends {
 
 class AdPanels;
-class FontSet;
 class MixerAudio;
-class Painter;
 class PanelShareSheet;
 
 struct DesktopOptions {
@@ -78,8 +81,8 @@ private:
     std::unique_ptr<platform::FileLogger> _log;
     std::unique_ptr<platform::PreferenceStore> _prefs;
     std::unique_ptr<Window> _window;
-    std::unique_ptr<FontSet> _fonts;
-    std::unique_ptr<Painter> _painter;
+    std::unique_ptr<render::FontSet> _fonts;
+    std::unique_ptr<render::Painter> _painter;
     std::unique_ptr<TextureCache> _textures;
     std::unique_ptr<MixerAudio> _audio;
     std::unique_ptr<DesktopDevice> _device;

@@ -8,7 +8,7 @@
 #include <SDL_mixer.h>
 
 #include "LeakCheck.h"
-#include "frontends/render/PictureFile.h"
+#include "render/PictureFile.h"
 
 namespace vorn::frontends {
 
@@ -66,7 +66,7 @@ Mix_Chunk* MixerAudio::clip(std::string_view name) {
     if (auto it = _clips.find(name); it != _clips.end()) return it->second;
     Mix_Chunk* chunk = nullptr;
     const std::string n(name);
-    if (!isAssetName(n)) {
+    if (!render::isAssetName(n)) {
         _log.log(engine::LogLevel::Warning, "sound \"" + n + "\" refused: not an asset name");
     } else {
         const std::string base = _folder + "/" + n;

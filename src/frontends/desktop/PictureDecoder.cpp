@@ -4,7 +4,7 @@
 
 #include <SDL_thread.h>
 
-#include "frontends/render/PictureFile.h"
+#include "render/PictureFile.h"
 
 namespace vorn::frontends {
 
@@ -75,7 +75,7 @@ void PictureDecoder::run() {
         const std::string name = *_busy;
         lock.unlock();
         Decoded d{name, nullptr, {}};
-        d.surface = loadPictureFile(_folder, name, d.error);
+        d.surface = render::loadPictureFile(_folder, name, d.error);
         lock.lock();
         _finished.push_back(std::move(d));
         _busy.reset();

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "frontends/render/SdlHandles.h"
+#include "render/SdlHandles.h"
 
 namespace vorn::frontends {
 
@@ -19,7 +19,7 @@ class PictureDecoder {
 public:
     struct Decoded {
         std::string name;
-        SurfacePtr surface;  // null when it cannot be read
+        render::SurfacePtr surface;  // null when it cannot be read
         std::string error;
     };
 

@@ -1,6 +1,6 @@
 #include "TextureCache.h"
 
-#include "frontends/render/PictureFile.h"
+#include "render/PictureFile.h"
 
 namespace vorn::frontends {
 
@@ -33,12 +33,12 @@ SDL_Texture* TextureCache::picture(const std::string& name) {
     }
     if (_failed.count(name) || !_renderer) return placeholder();
     std::string error;
-    SurfacePtr surface;
+    render::SurfacePtr surface;
     if (auto decoded = _decoder.claim(name)) {
         surface = std::move(decoded->surface);
         error = std::move(decoded->error);
     } else {
-        surface = loadPictureFile(_folder, name, error);
+        surface = render::loadPictureFile(_folder, name, error);
     }
     if (!surface) {
         fail(name, error);
@@ -56,19 +56,19 @@ SDL_Texture* TextureCache::picture(const std::string& name) {
 }
 
 SDL_Texture* TextureCache::white() {
-    if (!_white) _white = makePictureTexture(_renderer, whiteSurface().get(), SDL_ScaleModeNearest);
+    if (!_white) _white = render::makePictureTexture(_renderer, render::whiteSurface().get(), SDL_ScaleModeNearest);
     return _white.get();
 }
 
 SDL_Texture* TextureCache::placeholder() {
-    if (!_placeholder) _placeholder = makePictureTexture(_renderer, placeholderSurface().get(), SDL_ScaleModeNearest);
+    if (!_placeholder) _placeholder = render::makePictureTexture(_renderer, render::placeholderSurface().get(), SDL_ScaleModeNearest);
     return _placeholder.get();
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& names) {
     std::vector<std::string> wanted;
     for (const std::string& name : names)
-        if (!resident(name) && !_failed.count(name) && isAssetName(name)) wanted.push_back(name);
+        if (!resident(name) && !_failed.count(name) && render::isAssetName(name)) wanted.push_back(name);
     _decoder.request(std::move(wanted));
 }
 
@@ -110,8 +110,8 @@ bool TextureCache::makeRoom(std::size_t bytes) {
     return _bytes + bytes <= _budget;
 }
 
-SDL_Texture* TextureCache::insert(const std::string& name, SurfacePtr surface) {
-    TexturePtr t = makePictureTexture(_renderer, surface.get(), SDL_ScaleModeLinear);
+SDL_Texture* TextureCache::insert(const std::string& name, render::SurfacePtr surface) {
+    render::TexturePtr t = render::makePictureTexture(_renderer, surface.get(), SDL_ScaleModeLinear);
     if (!t) {
         fail(name, "picture \"" + name + "\" cannot be made a texture: " + SDL_GetError());
         return nullptr;

@@ -10,8 +10,8 @@
 
 #include "PictureDecoder.h"
 #include "engine/Log.h"
-#include "frontends/render/PictureSource.h"
-#include "frontends/render/SdlHandles.h"
+#include "render/PictureSource.h"
+#include "render/SdlHandles.h"
 
 namespace vorn::frontends {
 
@@ -21,7 +21,7 @@ namespace vorn::frontends {
 // screen that alone needs more than the budget is drawn whole, over budget, with one warning. A
 // picture that cannot be loaded is drawn as the checker placeholder with one warning per name.
 // A texture's cost is counted as 4 bytes a pixel.
-class TextureCache : public PictureSource {
+class TextureCache : public render::PictureSource {
 public:
     static constexpr std::size_t kDefaultBudget = std::size_t{256} << 20;
     // Uploads of prefetched pictures per frame: each is a copy of a whole picture, so a few at most.
@@ -59,7 +59,7 @@ public:
 private:
     struct Entry {
         std::string name;
-        TexturePtr texture;
+        render::TexturePtr texture;
         std::size_t bytes = 0;
         std::uint64_t lastFrame = 0;
     };
@@ -67,7 +67,7 @@ private:
     SDL_Texture* placeholder();
     // Evicts the least recently drawn pictures not of this frame until `bytes` more fit.
     bool makeRoom(std::size_t bytes);
-    SDL_Texture* insert(const std::string& name, SurfacePtr surface);
+    SDL_Texture* insert(const std::string& name, render::SurfacePtr surface);
     void fail(const std::string& name, const std::string& why);
 
     const std::string _folder;
@@ -79,7 +79,7 @@ private:
     std::list<Entry> _entries;  // least recently drawn first
     std::unordered_map<std::string, std::list<Entry>::iterator> _index;
     std::set<std::string, std::less<>> _failed;
-    TexturePtr _placeholder, _white;
+    render::TexturePtr _placeholder, _white;
     bool _warnedOverBudget = false;
     PictureDecoder _decoder;  // last: its thread stops first
 };

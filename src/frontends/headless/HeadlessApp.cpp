@@ -1,9 +1,9 @@
 #include "HeadlessApp.h"
 
-#include "ContentScenes.h"
+#include "content/ContentScenes.h"
 
 #include "engine/ClassBuilder.h"
-#include "frontends/render/SoftwareRenderer.h"
+#include "render/SoftwareRenderer.h"
 #include "platform/Files.h"
 #include "platform/FileLogger.h"
 #include "platform/Services.h"
@@ -89,7 +89,7 @@ void HeadlessApp::start(const std::string& scene) {
     e.addBeforeInputHook([this] { _completions->drain(_engine->time().unscaledTime); });
     e.addEndOfFrameHook([this] { _prefs->commit(); });
 
-    addContentScenes(e.library(), _options.contentFolder, *_log);
+    content::addContentScenes(e.library(), _options.contentFolder, *_log);
     e.loadScene(scene);
     frame();
 }
@@ -115,7 +115,7 @@ void HeadlessApp::commit() { _prefs->commit(); }
 
 platform::Picture HeadlessApp::screen() {
     if (!_renderer)
-        _renderer = std::make_unique<SoftwareRenderer>(_options.width, _options.height,
+        _renderer = std::make_unique<render::SoftwareRenderer>(_options.width, _options.height,
                                                        _options.contentFolder + "/pictures", _device.languageTag, *_log);
     _renderer->setLanguage(_device.languageTag);
     if (_engine) _renderer->render(_engine->displayList());

@@ -12,12 +12,14 @@
 #include "platform/PreferenceStore.h"
 #include "platform/RecordingAudio.h"
 #include "platform/ShareSheet.h"
-#include "AdPanels.h"
-#include "SharePanel.h"
+#include "frontends/host/AdPanels.h"
+#include "frontends/host/SharePanel.h"
+
+namespace vorn::render {
+class SoftwareRenderer;
+}
 
 namespace vorn::frontends {
-
-class SoftwareRenderer;
 
 // Keeps every log line since the app started, and passes each on to the data folder's log.
 class CapturingLog : public engine::Logger {
@@ -102,7 +104,7 @@ private:
     std::vector<std::string> _openedFolders;
     PanelShareSheet _share{[this] { return _engine.get(); }, [this](const std::string& f) { _openedFolders.push_back(f); }};
     HeadlessDevice _device;
-    std::unique_ptr<SoftwareRenderer> _renderer;
+    std::unique_ptr<render::SoftwareRenderer> _renderer;
     // The services outlive the engine, whose objects still call them while it is destroyed.
     AdPanels _adPanels{[this] { return _engine.get(); }};
     platform::LocalAdsSettings _adsSettings;

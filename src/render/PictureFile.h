@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "SdlHandles.h"
+
+namespace vorn::render {
+
+// Asset names only: nothing that could reach outside the content's folder.
+bool isAssetName(std::string_view name);
+
+// Reads "<folder>/<name>.png" into a surface of one of two known formats, so tint and alpha behave
+// the same whatever the file holds: ARGB8888, or RGB888 (no alpha) for a picture without any
+// transparency. Null with the reason in `error`. Safe to call from several threads.
+SurfacePtr loadPictureFile(const std::string& folder, const std::string& name, std::string& error);
+
+// The stand-in for a picture that cannot be loaded: a small magenta/black checker, drawn with
+// nearest scaling so it shows on screen.
+SurfacePtr placeholderSurface();
+// A small plain white surface.
+SurfacePtr whiteSurface();
+
+// A texture for a picture surface, blended, with the given scaling; null on failure.
+TexturePtr makePictureTexture(SDL_Renderer* renderer, SDL_Surface* surface, SDL_ScaleMode mode);
+
+}  // namespace vorn::render
