@@ -1,7 +1,5 @@
 #include "DesktopApp.h"
 
-#include "content/ContentScenes.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,17 +11,9 @@
 #include "LeakCheck.h"
 #include "MixerAudio.h"
 #include "Neighbours.h"
-#include "frontends/host/AdPanels.h"
-#include "frontends/host/SharePanel.h"
 #include "render/FontSet.h"
 #include "render/Painter.h"
-#include "platform/FileLogger.h"
 #include "platform/Files.h"
-#include "platform/LocalAdsService.h"
-#include "platform/LocalConsentService.h"
-#include "platform/MainThreadQueue.h"
-#include "platform/Services.h"
-#include "platform/SqlitePreferenceStore.h"
 
 namespace vorn::frontends {
 
@@ -70,65 +60,25 @@ SdlVideo::~SdlVideo() {
     SDL_Quit();
 }
 
-DesktopApp::DesktopApp(const DesktopOptions& options) : _options(options) {
-    const RunnerOptions& game = _options.game;
-    _dataFolder = game.dataFolder.empty() ? platform::defaultDataFolder() : game.dataFolder;
-    std::string folderError;
-    const bool folderMade = platform::makeFolders(_dataFolder, folderError);
-    _log = std::make_unique<platform::FileLogger>(_dataFolder, game.logToStderr);
-    if (!folderMade) _log->log(engine::LogLevel::Warning, "cannot make the data folder: " + folderError);
-    _prefs = platform::SqlitePreferenceStore::open(_dataFolder + "/prefs.sqlite3", *_log);
-
-    _window = std::make_unique<Window>(_options.window, *_log);
-    _fonts = std::make_unique<render::FontSet>(render::FontFiles{}, game.language, *_log);
+DesktopApp::DesktopApp(const DesktopOptions& options) : _options(options), _host(options.game), _log(_host.log()) {
+    const HostOptions& game = _options.game;
+    _window = std::make_unique<Window>(_options.window, _log);
+    _fonts = std::make_unique<render::FontSet>(render::FontFiles{}, game.language, _log);
     _painter = std::make_unique<render::Painter>(*_fonts);
-    _textures = std::make_unique<TextureCache>(game.contentFolder + "/pictures", _options.textureBudget, *_log);
+    _textures = std::make_unique<TextureCache>(game.contentFolder + "/pictures", _options.textureBudget, _log);
     _textures->attach(_window->renderer());
-    _audio = std::make_unique<MixerAudio>(game.contentFolder + "/sounds", *_log);
-    // Given a data folder (tests, several players), the cache stays inside it too.
-    const std::string cache = game.dataFolder.empty() ? platform::defaultCacheFolder() : game.dataFolder + "/cache";
-    _device = std::make_unique<DesktopDevice>(game.language, game.platform, cache, *_log);
+    _audio = std::make_unique<MixerAudio>(game.contentFolder + "/sounds", _log);
+    _device = std::make_unique<DesktopDevice>(game.language, game.platform, _host.cacheFolder(), _log);
     _device->capture = [this] { return capture(); };
-    _share = std::make_unique<PanelShareSheet>([this] { return _engine.get(); },
-                                               [this](const std::string& folder) { _device->openFolder(folder); });
-
-    // The local stand-ins of the ads and consent SDKs, as the headless runner has them; their
-    // completions reach the game at the input step, on the engine's unscaled clock.
-    _adPanels = std::make_unique<AdPanels>([this] { return _engine.get(); });
-    _adPanels->setCreativeFolder(game.contentFolder + "/pictures");
-    _completions = std::make_unique<platform::MainThreadQueue>(_log.get());
-    auto clock = [this] { return _engine ? _engine->time().unscaledTime : 0.0; };
-    _ads = std::make_unique<platform::LocalAdsService>(
-        *_completions, clock,
-        [this] { return platform::ScreenSize{_engine ? _engine->screenWidth() : 1, _engine ? _engine->screenHeight() : 1}; },
-        _adPanels.get(), game.ads);
-    _consent = std::make_unique<platform::LocalConsentService>(*_completions, clock, _prefs.get(), _adPanels.get(), game.consent);
-
-    platform::services() = {_prefs.get(), _device.get(), _share.get(), _ads.get(), _consent.get()};
-    _engine = std::make_unique<engine::Engine>();
-    engine::Engine& e = *_engine;
-    e.setLogger(_log.get());
-    e.setAudio(_audio.get());
-    PanelShareSheet::registerClasses(e.registry());
-    AdPanels::registerClasses(e.registry());
-    if (game.registerClasses) game.registerClasses(e.registry());
-    e.addBeforeInputHook([this] { _completions->drain(_engine->time().unscaledTime); });
-    e.setRenderer([this](const engine::DisplayList& list) { draw(list); });
-    e.addEndOfFrameHook([this] { _prefs->commit(); });
-    layout();
-    loadContent();
-    e.loadScene(game.firstScene);
+    _host.attach({_device.get(), _audio.get(), [this](const std::string& folder) { _device->openFolder(folder); }});
+    _host.start(game.firstScene, [this](engine::Engine& e) {
+        e.setRenderer([this](const engine::DisplayList& list) { draw(list); });
+        layout(e);
+    });
 }
 
 DesktopApp::~DesktopApp() {
-    _prefs->commit();
-    _engine.reset();  // its scripts' last calls reach the services below
-    platform::services() = {};
-    _consent.reset();
-    _ads.reset();
-    _completions.reset();
-    _adPanels.reset();
-    _share.reset();
+    _host.stop();  // the engine's scripts' last calls reach the sound and the device below
     _audio.reset();
     _textures->attach(nullptr);  // textures go before their renderer
     _textures.reset();
@@ -136,11 +86,6 @@ DesktopApp::~DesktopApp() {
     _painter.reset();
     _fonts.reset();
     _window.reset();
-    _prefs.reset();
-}
-
-void DesktopApp::loadContent() {
-    content::addContentScenes(_engine->library(), _options.game.contentFolder, *_log);
 }
 
 void DesktopApp::run() {
@@ -167,18 +112,19 @@ void DesktopApp::run() {
 void DesktopApp::frame(double dt) {
     layout();
     _textures->beginFrame();
-    _engine->frame(dt);
-    if (!_drawn) draw(_engine->displayList());  // a paused engine draws nothing itself
+    engine().frame(dt);
+    if (!_drawn) draw(engine().displayList());  // a paused engine draws nothing itself
     _window->present();
     _drawn = false;
     prefetchAround();
     _textures->pump();
 }
 
-void DesktopApp::layout() {
+void DesktopApp::layout() { layout(engine()); }
+
+void DesktopApp::layout(engine::Engine& e) {
     _viewport = _window->viewport();
-    if (_engine->screenWidth() != _viewport.w || _engine->screenHeight() != _viewport.h)
-        _engine->setScreenSize(_viewport.w, _viewport.h);
+    if (e.screenWidth() != _viewport.w || e.screenHeight() != _viewport.h) e.setScreenSize(_viewport.w, _viewport.h);
 }
 
 void DesktopApp::draw(const engine::DisplayList& list) {
@@ -189,7 +135,7 @@ void DesktopApp::draw(const engine::DisplayList& list) {
 
 platform::Picture DesktopApp::capture() {
     // After a present the back buffer's content is undefined: draw the screen again first.
-    if (!_drawn) draw(_engine->displayList());
+    if (!_drawn) draw(engine().displayList());
     return _window->readPixels(_viewport);
 }
 
@@ -201,16 +147,16 @@ std::string DesktopApp::saveScreenshot() {
     std::tm local{};
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string path = _dataFolder + "/screenshot-" + stamp + ".png";
+    std::string path = dataFolder() + "/screenshot-" + stamp + ".png";
     std::error_code ec;
     for (int n = 2; std::filesystem::exists(path, ec); ++n)
-        path = _dataFolder + "/screenshot-" + stamp + "-" + std::to_string(n) + ".png";
+        path = dataFolder() + "/screenshot-" + stamp + "-" + std::to_string(n) + ".png";
     std::string error;
     if (!platform::writeFileAtomic(path, platform::encodePng(picture), error)) {
-        _log->log(engine::LogLevel::Error, "cannot save the screenshot: " + error);
+        _log.log(engine::LogLevel::Error, "cannot save the screenshot: " + error);
         return {};
     }
-    _log->log(engine::LogLevel::Info, "screenshot saved to " + path);
+    _log.log(engine::LogLevel::Info, "screenshot saved to " + path);
     std::printf("vorn: screenshot saved to %s\n", path.c_str());
     std::fflush(stdout);
     return path;
@@ -231,7 +177,7 @@ void DesktopApp::handle(const SDL_Event& event) {
                     // A paused game draws no frames: show its last screen at the new size.
                     if (_paused) {
                         layout();
-                        draw(_engine->buildDisplayList());
+                        draw(engine().buildDisplayList());
                         _window->present();
                         _drawn = false;
                     }
@@ -262,30 +208,30 @@ void DesktopApp::handle(const SDL_Event& event) {
 void DesktopApp::press(engine::Key key) {
     if (key == engine::Key::Fullscreen) _window->toggleFullscreen();
     if (key == engine::Key::Screenshot) saveScreenshot();
-    if (!_paused) _engine->pressKey(key);
+    if (!_paused) engine().pressKey(key);
 }
 
 void DesktopApp::tapAt(engine::Vec2 windowPoint) {
     if (_paused) return;  // input meant for a window in the background is not the game's
-    if (auto point = toGameScreen(_viewport, _window->toPixels(windowPoint))) _engine->tap(*point);
+    if (auto point = toGameScreen(_viewport, _window->toPixels(windowPoint))) engine().tap(*point);
 }
 
 void DesktopApp::updatePause() {
     const bool paused = _minimised || !_focused;
     if (paused == _paused) return;
     _paused = paused;
-    _engine->setPaused(paused);
+    engine().setPaused(paused);
     _audio->setPaused(paused);
-    if (paused) _prefs->commit();
+    if (paused) _host.commit();
     else _resumed = true;
-    _log->log(engine::LogLevel::Info, paused ? "paused: the window is in the background" : "resumed");
+    _log.log(engine::LogLevel::Info, paused ? "paused: the window is in the background" : "resumed");
 }
 
 void DesktopApp::prefetchAround() {
-    const std::size_t shown = pictureFingerprint(_engine->displayList());
+    const std::size_t shown = pictureFingerprint(engine().displayList());
     if (shown == _shownPictures) return;
     _shownPictures = shown;
-    _textures->prefetch(picturesNearScreen(*_engine));
+    _textures->prefetch(picturesNearScreen(engine()));
 }
 
 int runDesktop(const DesktopOptions& options) {

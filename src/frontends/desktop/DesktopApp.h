@@ -10,16 +10,8 @@
 #include "TextureCache.h"
 #include "Window.h"
 #include "engine/Engine.h"
-#include "frontends/headless/Runner.h"
+#include "frontends/host/GameHost.h"
 #include "platform/Picture.h"
-
-namespace vorn::platform {
-class FileLogger;
-class LocalAdsService;
-class LocalConsentService;
-class MainThreadQueue;
-class PreferenceStore;
-}  // namespace vorn::platform
 
 namespace vorn::render {
 class FontSet;
@@ -28,18 +20,17 @@ class Painter;
 
 namespace vorn::frontends {
 
-class AdPanels;
 class MixerAudio;
-class PanelShareSheet;
 
 struct DesktopOptions {
-    RunnerOptions game;  // content, data folder, language, platform, first scene, classes, ads, log to stderr
+    HostOptions game;  // content, data folder, language, platform, first scene, classes, ads, log to stderr
     WindowOptions window;
     std::size_t textureBudget = TextureCache::kDefaultBudget;
 };
 
-// The game in a window, with sound: the engine and its services, the window's drawing, input,
-// pause while the window is in the background, and screenshots. One engine for the app's life.
+// The game in a window, with sound: the game host with the window's device and sound, the
+// window's drawing, input, pause while the window is in the background, and screenshots. One
+// engine for the app's life.
 class DesktopApp {
 public:
     // Needs SDL's video started (SdlVideo). Throws DesktopError saying what failed.
@@ -60,16 +51,16 @@ public:
     // Saves a PNG of the window's screen in the data folder; gives its path, empty on failure.
     std::string saveScreenshot();
 
-    engine::Engine& engine() { return *_engine; }
+    engine::Engine& engine() { return _host.engine(); }
     TextureCache& textures() { return *_textures; }
     Window& window() { return *_window; }
     bool paused() const { return _paused; }
     bool running() const { return _running && !_device->quitRequested(); }
-    const std::string& dataFolder() const { return _dataFolder; }
+    const std::string& dataFolder() const { return _host.dataFolder(); }
 
 private:
-    void loadContent();
     void layout();
+    void layout(engine::Engine& e);
     void draw(const engine::DisplayList& list);
     void press(engine::Key key);
     void tapAt(engine::Vec2 windowPoint);
@@ -77,21 +68,14 @@ private:
     void prefetchAround();
 
     DesktopOptions _options;
-    std::string _dataFolder;
-    std::unique_ptr<platform::FileLogger> _log;
-    std::unique_ptr<platform::PreferenceStore> _prefs;
+    GameHost _host;
+    engine::Logger& _log;
     std::unique_ptr<Window> _window;
     std::unique_ptr<render::FontSet> _fonts;
     std::unique_ptr<render::Painter> _painter;
     std::unique_ptr<TextureCache> _textures;
     std::unique_ptr<MixerAudio> _audio;
     std::unique_ptr<DesktopDevice> _device;
-    std::unique_ptr<PanelShareSheet> _share;
-    std::unique_ptr<AdPanels> _adPanels;
-    std::unique_ptr<platform::MainThreadQueue> _completions;
-    std::unique_ptr<platform::LocalAdsService> _ads;
-    std::unique_ptr<platform::LocalConsentService> _consent;
-    std::unique_ptr<engine::Engine> _engine;
 
     Viewport _viewport;
     bool _drawn = false;  // the back buffer holds the current screen, not yet shown

@@ -10,7 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "HeadlessApp.h"
+#include "frontends/script/ScriptApp.h"
+#include "render/SoftwareRenderer.h"
 #include "PlayScript.h"
 #include "engine/ClassBuilder.h"
 #include "engine/Script.h"
@@ -64,6 +65,19 @@ std::string formatNumber(double v) {
 }
 std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 
+// Screenshots drawn by the software renderer, made when the first one is asked for.
+ScreenPainter softwarePainter(const HostOptions& options, engine::Logger& log) {
+    auto renderer = std::make_shared<std::unique_ptr<render::SoftwareRenderer>>();
+    return [renderer, options, &log](const engine::DisplayList& list, const std::string& language) {
+        if (!*renderer)
+            *renderer = std::make_unique<render::SoftwareRenderer>(options.width, options.height, options.contentFolder + "/pictures",
+                                                                   language, log);
+        (*renderer)->setLanguage(language);
+        (*renderer)->render(list);
+        return (*renderer)->capture();
+    };
+}
+
 class ScriptRun {
 public:
     ScriptRun(const std::string& file, const RunnerOptions& options, std::ostream& out, RunResult& result)
@@ -86,7 +100,7 @@ public:
             }
         }
         {
-            HeadlessApp app(_options, data);
+            ScriptApp app(_options, data, softwarePainter);
             _app = &app;
             std::istringstream lines(text);
             std::string line;
@@ -662,7 +676,7 @@ private:
     const RunnerOptions& _options;
     std::ostream& _out;
     RunResult& _result;
-    HeadlessApp* _app = nullptr;
+    ScriptApp* _app = nullptr;
     int _line = 0;
     std::size_t _soundsSeen = 0;
     std::size_t _openedSeen = 0;

@@ -5,31 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Device.h"
-#include "platform/LocalAdsService.h"
-#include "platform/LocalConsentService.h"
-
-namespace vorn::engine {
-class Registry;
-}
+#include "frontends/host/HostOptions.h"
 
 namespace vorn::frontends {
 
-struct RunnerOptions {
-    std::string contentFolder;       // holds scenes/*.json and pictures/*.png
-    std::string dataFolder;          // empty: a fresh temporary folder for each script
-    std::string language = "en";
-    platform::Platform platform = platform::Platform::Desktop;
-    int width = 1080;
-    int height = 1920;
-    std::string firstScene = "startup";
-    bool logToStderr = false;
-    // How the local ads and consent services answer (`--ads`, `--ads-latency`, `--consent`).
-    platform::LocalAdsSettings ads;
-    platform::LocalConsentSettings consent;
-    // Registers the classes that scene files may name, besides the engine's own.
-    std::function<void(engine::Registry&)> registerClasses;
-};
+using RunnerOptions = HostOptions;
 
 struct RunResult {
     int passed = 0;
