@@ -1,3 +1,4 @@
+// The composition root: which frontend or tool runs, and with which options.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -5,14 +6,17 @@
 #include <vector>
 
 #include "frontends/desktop/DesktopApp.h"
-#include "game/Game.h"
 #include "frontends/headless/Runner.h"
+#include "game/Game.h"
+#include "lint/Lint.h"
 #include "platform/Device.h"
 #include "platform/LocalAdsService.h"
 #include "platform/LocalConsentService.h"
-#include "lint/Lint.h"
 
 namespace {
+
+using vorn::frontends::DesktopOptions;
+using vorn::frontends::HostOptions;
 
 const char* kUsage =
     "usage: vorn [OPTIONS]                    play the game in a window\n"
@@ -44,35 +48,140 @@ const char* kUsage =
     "In the window: F11 fullscreen, F12 a screenshot into the data folder, Escape the back key\n"
     "(heeded with --platform android). Play scripts: docs/play-scripts.md.\n";
 
+// What the command line asks for.
+struct Invocation {
+    HostOptions game;
+    DesktopOptions desktop;
+    bool sized = false;
+    bool noAssets = false;
+    std::string command;
+    std::vector<std::string> files;
+};
+
+// One option: its name, whether a value follows, and how it sets the invocation. Gives the
+// problem with the value, or nothing.
+struct OptionRow {
+    const char* name;
+    bool takesValue;
+    std::string (*apply)(Invocation& run, const std::string& value);
+};
+
+std::string refused(const char* option, const char* takes, const std::string& value) {
+    return std::string(option) + " takes " + takes + ", not \"" + value + "\"";
+}
+
+const OptionRow kOptions[] = {
+    {"--data-dir", true, [](Invocation& r, const std::string& v) { return r.game.dataFolder = v, std::string(); }},
+    {"--content", true, [](Invocation& r, const std::string& v) { return r.game.contentFolder = v, std::string(); }},
+    {"--language", true, [](Invocation& r, const std::string& v) { return r.game.language = v, std::string(); }},
+    {"--scene", true, [](Invocation& r, const std::string& v) { return r.game.firstScene = v, std::string(); }},
+    {"--platform", true,
+     [](Invocation& r, const std::string& v) {
+         return vorn::platform::parsePlatform(v, r.game.platform) ? std::string() : refused("--platform", "android, ios or desktop", v);
+     }},
+    {"--size", true,
+     [](Invocation& r, const std::string& v) {
+         int w = 0, h = 0;
+         char x = 0;
+         if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 16 || h < 16 || w > 8192 || h > 8192)
+             return refused("--size", "WIDTHxHEIGHT (16 to 8192)", v);
+         r.game.width = w, r.game.height = h, r.sized = true;
+         return std::string();
+     }},
+    {"--texture-budget", true,
+     [](Invocation& r, const std::string& v) {
+         char* end = nullptr;
+         const long mb = std::strtol(v.c_str(), &end, 10);
+         if (end == v.c_str() || *end || mb < 1 || mb > 1 << 20) return refused("--texture-budget", "megabytes (1 or more)", v);
+         r.desktop.textureBudget = static_cast<std::size_t>(mb) << 20;
+         return std::string();
+     }},
+    {"--ads", true,
+     [](Invocation& r, const std::string& v) {
+         return vorn::platform::parseAdOutcome(v, r.game.ads.outcome) ? std::string()
+                                                                     : refused("--ads", "ok, no-fill, fail-load, fail-show or slow", v);
+     }},
+    {"--ads-latency", true,
+     [](Invocation& r, const std::string& v) {
+         char* end = nullptr;
+         const double s = std::strtod(v.c_str(), &end);
+         if (v.empty() || *end || !(s >= 0 && s <= 3600)) return refused("--ads-latency", "seconds from 0 to 3600", v);
+         r.game.ads.latency = s;
+         return std::string();
+     }},
+    {"--consent", true,
+     [](Invocation& r, const std::string& v) {
+         return vorn::platform::parseConsentSetting(v, r.game.consent) ? std::string()
+                                                                       : refused("--consent", "required, not-required or error", v);
+     }},
+    {"--verbose", false, [](Invocation& r, const std::string&) { return r.game.logToStderr = true, std::string(); }},
+    {"--no-assets", false, [](Invocation& r, const std::string&) { return r.noAssets = true, std::string(); }},
+};
+
 int usageError(const std::string& message) {
     std::fprintf(stderr, "vorn: %s\n(see vorn --help)\n", message.c_str());
     return 2;
 }
 
-}  // namespace
+int runLint(const Invocation& run) {
+    if (!run.files.empty()) return usageError("lint takes no files; it checks the content folder (--content DIR)");
+    return vorn::lint::runLint({run.game.contentFolder, !run.noAssets}, std::cout, std::cerr);
+}
 
-int main(int argc, char** argv) {
-    vorn::frontends::RunnerOptions options;
-    options.registerClasses = vorn::game::registerGameClasses;
+int runScripts(const Invocation& run) {
+    if (run.files.empty()) return usageError("script needs at least one play-script file");
+    return vorn::frontends::runPlayScripts(run.files, run.game, std::cout).failed == 0 ? 0 : 1;
+}
+
+int runWindow(Invocation& run) {
+    run.desktop.game = run.game;
+    if (run.sized) run.desktop.window.width = run.game.width, run.desktop.window.height = run.game.height;
+    return vorn::frontends::runDesktop(run.desktop);
+}
+
+// The commands besides the window, and whether --no-assets belongs to them.
+struct CommandRow {
+    const char* name;
+    bool takesNoAssets;
+    int (*run)(const Invocation& run);
+};
+
+const CommandRow kCommands[] = {
+    {"script", false, runScripts},
+    {"lint", true, runLint},
+};
+
+const CommandRow* findCommand(const std::string& name) {
+    for (const CommandRow& c : kCommands)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+const OptionRow* findOption(const std::string& name) {
+    for (const OptionRow& o : kOptions)
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+HostOptions defaults() {
+    HostOptions game;
+    game.registerClasses = vorn::game::registerGameClasses;
     const char* content = std::getenv("VORN_CONTENT");
-    options.contentFolder = content && *content ? content : VORN_CONTENT_DIR;
+    game.contentFolder = content && *content ? content : VORN_CONTENT_DIR;
     const char* locale = std::getenv("LC_ALL");
     if (!locale || !*locale) locale = std::getenv("LC_MESSAGES");
     if (!locale || !*locale) locale = std::getenv("LANG");
-    options.language = vorn::platform::languageFromLocale(locale ? locale : "");
+    game.language = vorn::platform::languageFromLocale(locale ? locale : "");
+    return game;
+}
 
-    vorn::frontends::DesktopOptions desktop;
-    bool sized = false;
-    std::string command;
-    std::vector<std::string> files;
-    bool noAssets = false;
+}  // namespace
+
+int main(int argc, char** argv) {
+    Invocation run;
+    run.game = defaults();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) return nullptr;
-            (void)name;
-            return argv[++i];
-        };
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -81,73 +190,25 @@ int main(int argc, char** argv) {
             std::printf("vorn %s\n", VORN_VERSION);
             return 0;
         }
-        if (arg == "--data-dir" || arg == "--content" || arg == "--language" || arg == "--platform" ||
-            arg == "--scene" || arg == "--size" || arg == "--texture-budget" || arg == "--ads" || arg == "--ads-latency" || arg == "--consent") {
-            const char* v = value(arg.c_str());
-            if (!v) return usageError(arg + " needs a value");
-            if (arg == "--data-dir") options.dataFolder = v;
-            else if (arg == "--content") options.contentFolder = v;
-            else if (arg == "--language") options.language = v;
-            else if (arg == "--scene") options.firstScene = v;
-            else if (arg == "--texture-budget") {
-                char* end = nullptr;
-                const long mb = std::strtol(v, &end, 10);
-                if (end == v || *end || mb < 1 || mb > 1 << 20)
-                    return usageError("--texture-budget takes megabytes (1 or more), not \"" + std::string(v) + "\"");
-                desktop.textureBudget = static_cast<std::size_t>(mb) << 20;
+        if (const OptionRow* option = findOption(arg)) {
+            std::string value;
+            if (option->takesValue) {
+                if (i + 1 >= argc) return usageError(arg + " needs a value");
+                value = argv[++i];
             }
-            else if (arg == "--ads") {
-                if (!vorn::platform::parseAdOutcome(v, options.ads.outcome))
-                    return usageError("--ads takes ok, no-fill, fail-load, fail-show or slow, not \"" + std::string(v) + "\"");
-            } else if (arg == "--ads-latency") {
-                char* end = nullptr;
-                const double s = std::strtod(v, &end);
-                if (!*v || *end || !(s >= 0 && s <= 3600))
-                    return usageError("--ads-latency takes seconds from 0 to 3600, not \"" + std::string(v) + "\"");
-                options.ads.latency = s;
-            } else if (arg == "--consent") {
-                if (!vorn::platform::parseConsentSetting(v, options.consent))
-                    return usageError("--consent takes required, not-required or error, not \"" + std::string(v) + "\"");
-            } else if (arg == "--platform") {
-                if (!vorn::platform::parsePlatform(v, options.platform))
-                    return usageError("--platform takes android, ios or desktop, not \"" + std::string(v) + "\"");
-            } else {
-                int w = 0, h = 0;
-                char x = 0;
-                if (std::sscanf(v, "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 16 || h < 16 || w > 8192 || h > 8192)
-                    return usageError("--size takes WIDTHxHEIGHT (16 to 8192), not \"" + std::string(v) + "\"");
-                options.width = w, options.height = h, sized = true;
-            }
-            continue;
-        }
-        if (arg == "--verbose") {
-            options.logToStderr = true;
-            continue;
-        }
-        if (arg == "--no-assets") {
-            noAssets = true;
+            if (std::string problem = option->apply(run, value); !problem.empty()) return usageError(problem);
             continue;
         }
         if (arg.starts_with("-")) return usageError("unknown option \"" + arg + "\"");
-        if (command.empty()) {
-            if (arg != "script" && arg != "lint") return usageError("unknown command \"" + arg + "\"");
-            command = arg;
+        if (run.command.empty()) {
+            if (!findCommand(arg)) return usageError("unknown command \"" + arg + "\"");
+            run.command = arg;
             continue;
         }
-        files.push_back(arg);
+        run.files.push_back(arg);
     }
 
-    if (command == "lint") {
-        if (!files.empty()) return usageError("lint takes no files; it checks the content folder (--content DIR)");
-        return vorn::lint::runLint({options.contentFolder, !noAssets}, std::cout, std::cerr);
-    }
-    if (noAssets) return usageError("--no-assets is an option of lint");
-    if (command == "script") {
-        if (files.empty()) return usageError("script needs at least one play-script file");
-        auto result = vorn::frontends::runPlayScripts(files, options, std::cout);
-        return result.failed == 0 ? 0 : 1;
-    }
-    desktop.game = options;
-    if (sized) desktop.window.width = options.width, desktop.window.height = options.height;
-    return vorn::frontends::runDesktop(desktop);
+    const CommandRow* command = run.command.empty() ? nullptr : findCommand(run.command);
+    if (run.noAssets && !(command && command->takesNoAssets)) return usageError("--no-assets is an option of lint");
+    return command ? command->run(run) : runWindow(run);
 }
