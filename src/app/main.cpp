@@ -73,7 +73,9 @@ std::string refused(const char* option, const char* takes, const std::string& va
 const OptionRow kOptions[] = {
     {"--data-dir", true, [](Invocation& r, const std::string& v) { return r.game.dataFolder = v, std::string(); }},
     {"--content", true, [](Invocation& r, const std::string& v) { return r.game.contentFolder = v, std::string(); }},
-    {"--language", true, [](Invocation& r, const std::string& v) { return r.game.language = v, std::string(); }},
+    // Normalised as a locale is: zh-TW, zh_hk and zh-Hant-HK are all Traditional Chinese.
+    {"--language", true,
+     [](Invocation& r, const std::string& v) { return r.game.language = vorn::platform::languageFromLocale(v), std::string(); }},
     {"--scene", true, [](Invocation& r, const std::string& v) { return r.game.firstScene = v, std::string(); }},
     {"--platform", true,
      [](Invocation& r, const std::string& v) {
