@@ -6,6 +6,7 @@
 
 #include "frontends/desktop/DesktopApp.h"
 #include "game/Game.h"
+#include "game/GameTables.h"
 #include "frontends/headless/Runner.h"
 #include "platform/Device.h"
 #include "platform/LocalAdsService.h"
@@ -20,6 +21,7 @@ const char* kUsage =
     "       vorn lint [--content DIR] [--no-assets]\n"
     "                                         check the content (docs/lint.md): one problem a\n"
     "                                         line; exit 0 if clean, 1 with problems\n"
+    "       vorn tables                       print the game's classes and tables as JSON (docs/room.md)\n"
     "       vorn --help | --version\n"
     "\n"
     "options:\n"
@@ -130,7 +132,7 @@ int main(int argc, char** argv) {
         }
         if (arg.starts_with("-")) return usageError("unknown option \"" + arg + "\"");
         if (command.empty()) {
-            if (arg != "script" && arg != "lint") return usageError("unknown command \"" + arg + "\"");
+            if (arg != "script" && arg != "lint" && arg != "tables") return usageError("unknown command \"" + arg + "\"");
             command = arg;
             continue;
         }
@@ -142,6 +144,7 @@ int main(int argc, char** argv) {
         return vorn::lint::runLint({options.contentFolder, !noAssets}, std::cout, std::cerr);
     }
     if (noAssets) return usageError("--no-assets is an option of lint");
+    if (command == "tables") return files.empty() ? (std::cout << vorn::game::gameTablesText(), 0) : usageError("tables takes no files");
     if (command == "script") {
         if (files.empty()) return usageError("script needs at least one play-script file");
         auto result = vorn::frontends::runPlayScripts(files, options, std::cout);
