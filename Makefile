@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build test run bench room clean
+.PHONY: all deps build test run bench room tables clean
 
 all: build
 
@@ -27,6 +27,10 @@ bench: build
 # Makes the room scene, its pictures' manifest and its map from content/room/room.toml.
 room:
 	python3 tools/genroom/genroom.py
+
+# Rewrites content/room/game-tables.json, the game's tables that the room generator reads.
+tables: build
+	./$(BUILD_DIR)/vorn tables > content/room/game-tables.json.tmp && mv content/room/game-tables.json.tmp content/room/game-tables.json
 
 clean:
 	rm -rf $(BUILD_DIR)

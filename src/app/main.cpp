@@ -8,6 +8,7 @@
 #include "frontends/desktop/DesktopApp.h"
 #include "frontends/headless/Runner.h"
 #include "game/Game.h"
+#include "game/GameTables.h"
 #include "lint/Lint.h"
 #include "platform/Device.h"
 #include "platform/LocalAdsService.h"
@@ -24,6 +25,7 @@ const char* kUsage =
     "       vorn lint [--content DIR] [--no-assets]\n"
     "                                         check the content (docs/lint.md): one problem a\n"
     "                                         line; exit 0 if clean, 1 with problems\n"
+    "       vorn tables                       print the game's classes and tables as JSON (docs/room.md)\n"
     "       vorn --help | --version\n"
     "\n"
     "options:\n"
@@ -135,6 +137,12 @@ int runScripts(const Invocation& run) {
     return vorn::frontends::runPlayScripts(run.files, run.game, std::cout).failed == 0 ? 0 : 1;
 }
 
+int printTables(const Invocation& run) {
+    if (!run.files.empty()) return usageError("tables takes no files");
+    std::cout << vorn::game::gameTablesText();
+    return 0;
+}
+
 int runWindow(Invocation& run) {
     run.desktop.game = run.game;
     if (run.sized) run.desktop.window.width = run.game.width, run.desktop.window.height = run.game.height;
@@ -151,6 +159,7 @@ struct CommandRow {
 const CommandRow kCommands[] = {
     {"script", false, runScripts},
     {"lint", true, runLint},
+    {"tables", false, printTables},
 };
 
 const CommandRow* findCommand(const std::string& name) {

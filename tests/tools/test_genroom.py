@@ -1,7 +1,10 @@
-"""The room generator: the same design makes the same bytes, and a broken design is refused
-with a message that says where and what, writing nothing."""
+"""The room generator: the same design makes the same bytes, what the game's tables say
+reaches the scene, and a broken design or tables file is refused with a message that says
+where and what, writing nothing."""
 
+import contextlib
 import copy
+import io
 import importlib.util
 import json
 import sys
@@ -17,6 +20,7 @@ spec.loader.exec_module(genroom)
 
 DESIGN = tomllib.loads((ROOT / "content/room/room.toml").read_text(encoding="utf-8"))
 INTERFACE = json.loads((ROOT / "content/room/interface.json").read_text(encoding="utf-8"))
+TABLES = json.loads((ROOT / "content/room/game-tables.json").read_text(encoding="utf-8"))
 ICONS = {p["name"]: p for p in json.loads((ROOT / "content/art/interface.json").read_text(encoding="utf-8"))["pictures"]}
 
 
@@ -24,9 +28,18 @@ def view(design, n):
     return next(v for v in design["view"] if v["n"] == n)
 
 
-def make(design):
-    room = genroom.Room(design, INTERFACE, ICONS)
+def make(design, tables=TABLES):
+    room = genroom.Room(design, INTERFACE, ICONS, genroom.Tables(tables))
     return room.scene(), room.art(), room.room_map(), room.chart()
+
+
+def scene_object(scene, path):
+    parent, _, name = path.rpartition("/")
+    for line in scene.splitlines()[1:-1]:
+        o = json.loads(line.rstrip(","))
+        if o["name"] == name and o.get("parent", "") == parent:
+            return o
+    raise KeyError(path)
 
 
 class Generator(unittest.TestCase):
@@ -96,6 +109,128 @@ class Generator(unittest.TestCase):
                     make(design)
                 self.assertIn(message, str(caught.exception))
                 self.assertTrue(str(caught.exception).startswith("room.toml: "), str(caught.exception))
+
+    def test_the_scene_follows_the_game_tables(self):
+        def pitch(t):
+            t["room"]["views"]["stripPitch"] = 3000
+
+        def shown(t):
+            t["room"]["progressPictures"]["shownByProgress"] = [12]
+
+        def start(t):
+            t["room"]["locks"][0]["dials"][1]["start"] = 7
+
+        def button(t):
+            t["room"]["locks"][4]["dials"][2]["button"] = "PushBottonTIME"
+            ops = t["classes"]["Vornbox5Answer"]["operations"]
+            ops["PushBottonTIME"] = ops.pop("PushBottonJIKAN")
+
+        cases = [
+            (pitch, "Canvas/PanelRooms/V003", lambda o: o["position"] == [6000, 0]),
+            (shown, "Canvas/PanelRooms/V075/Kesi12", lambda o: o.get("active") is False),
+            (shown, "Canvas/PanelRooms/V006/Kesi6", lambda o: "active" not in o),
+            (start, "Canvas/PanelRooms/V003/Dial2", lambda o: o["components"][1]["picture"] == "dial-digit-7"),
+            (button, "Canvas/PanelRooms/V056/Dial3",
+             lambda o: o["components"][2]["onTap"] == ["Lock5, Vornbox5Answer, PushBottonTIME"]),
+        ]
+        for change, path, holds in cases:
+            with self.subTest(change.__name__, path=path):
+                tables = copy.deepcopy(TABLES)
+                change(tables)
+                self.assertTrue(holds(scene_object(make(copy.deepcopy(DESIGN), tables)[0], path)))
+
+    def test_a_design_the_game_does_not_fit_is_refused(self):
+        def no_ending(t):
+            t["classes"]["MovesVorn"]["operations"].pop("GameEnding1")
+
+        def no_close(t):
+            t["classes"]["ItemWakuVorn"]["operations"].pop("ITEM_CLOSE")
+
+        def close_takes_an_argument(t):
+            t["classes"]["ItemWakuVorn"]["operations"]["ITEM_CLOSE"] = "int"
+
+        def no_field(t):
+            t["classes"]["Text"]["fields"].pop("fontSize")
+
+        def no_class(t):
+            t["classes"].pop("TextLocalizer")
+
+        def longer_run(t):
+            t["room"]["locks"][1]["dials"][0]["highest"] = 4
+
+        def fewer_panels(t):
+            t["room"]["sequences"][2]["panelCount"] = 7
+
+        def no_tap(t):
+            t["room"]["sequences"][0]["startsOnTap"] = False
+
+        def fewer_handlers(t):
+            t["room"]["handlers"]["navigation"].remove("Idou31vorn")
+
+        cases = [
+            (no_ending, "room.toml: view[4].spots[0]: ending must be 2"),
+            (no_close, "vornroom1.json: Canvas/PanelItems/ITEM1_1/Close: onTap: 'Items, ItemWakuVorn, ITEM_CLOSE' binds no operation"),
+            (close_takes_an_argument, "'Items, ItemWakuVorn, ITEM_CLOSE' binds no operation"),
+            (no_field, "Canvas/PanelRooms/V003/Answer/Label: Text has no field 'fontSize'"),
+            (no_class, "the game registers no class 'TextLocalizer'"),
+            (longer_run, "genroom.py: DIAL_FACES: lock 2 dial 1 turns from 0 to 4"),
+            (fewer_panels, "sequence 3 needs 7 panel boxes, got 8"),
+            (no_tap, "only sequences 3 and 4 start from a tap"),
+            (fewer_handlers, "'Idou31vorn' is not a room handler (nearest: Idou30vorn"),
+        ]
+        for change, message in cases:
+            with self.subTest(change.__name__):
+                tables = copy.deepcopy(TABLES)
+                change(tables)
+                with self.assertRaises(genroom.DesignError) as caught:
+                    make(copy.deepcopy(DESIGN), tables)
+                self.assertIn(message, str(caught.exception))
+
+    def test_a_missing_or_broken_tables_file_writes_nothing(self):
+        def missing(path):
+            path.unlink()
+
+        def not_json(path):
+            path.write_text('{"classes": {', encoding="utf-8")
+
+        def no_locks(path):
+            t = copy.deepcopy(TABLES)
+            del t["room"]["locks"]
+            path.write_text(json.dumps(t), encoding="utf-8")
+
+        def wrong_type(path):
+            t = copy.deepcopy(TABLES)
+            t["room"]["locks"][2]["dials"][1]["start"] = "0"
+            path.write_text(json.dumps(t), encoding="utf-8")
+
+        def count_differs(path):
+            t = copy.deepcopy(TABLES)
+            t["room"]["views"]["count"] = 211
+            path.write_text(json.dumps(t), encoding="utf-8")
+
+        cases = [
+            (missing, "content/room/game-tables.json: missing"),
+            (not_json, "content/room/game-tables.json: line 1 column 14: not JSON"),
+            (no_locks, "content/room/game-tables.json: /room/locks: missing"),
+            (wrong_type, "content/room/game-tables.json: /room/locks/2/dials/1/start: expected an integer, got \"0\""),
+            (count_differs, "content/room/game-tables.json: /room/views/operations: 210 entries for a count of 211"),
+        ]
+        for change, message in cases:
+            with self.subTest(change.__name__), tempfile.TemporaryDirectory() as tmp:
+                root = Path(tmp)
+                (root / "content/room").mkdir(parents=True)
+                (root / "content/art").mkdir(parents=True)
+                for rel in ("content/room/room.toml", "content/room/interface.json", "content/room/game-tables.json"):
+                    (root / rel).write_bytes((ROOT / rel).read_bytes())
+                change(root / "content/room/game-tables.json")
+                sys.argv = ["genroom.py", "--root", tmp]
+                err = io.StringIO()
+                with contextlib.redirect_stderr(err):
+                    self.assertEqual(genroom.main(), 2)
+                self.assertIn(message, err.getvalue())
+                self.assertIn("make tables", err.getvalue())
+                self.assertFalse((root / "content/scenes").exists())
+                self.assertFalse((root / "content/art/room.json").exists())
 
     def test_a_broken_design_file_writes_nothing(self):
         with tempfile.TemporaryDirectory() as tmp:

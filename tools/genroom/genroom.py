@@ -3,29 +3,32 @@
 
     genroom.py [--root DIR] [--check]
 
-Reads content/room/room.toml (the design) and content/room/interface.json (the item bar,
-windows and survivors), and writes content/scenes/vornroom1.json, content/art/room.json,
-docs/room-map.md and docs/room-chart.dot. The same design always gives the same bytes.
-With --check nothing is written; the exit status is 1 if any committed file differs from
-what the design makes, so CI catches a scene edited by hand or a design not regenerated.
-Problems in the design are reported as `room.toml: WHERE: what` and exit with status 2.
+Reads content/room/room.toml (the design), content/room/interface.json (the item bar,
+windows and survivors) and content/room/game-tables.json (the game's own classes and room
+tables, as `vorn tables` prints them: views, close-ups, handlers, dials, panels), and writes
+content/scenes/vornroom1.json, content/art/room.json, docs/room-map.md and
+docs/room-chart.dot. The same files always give the same bytes. With --check nothing is
+written; the exit status is 1 if any committed file differs from what the design makes, so
+CI catches a scene edited by hand or a design not regenerated. Problems are reported as
+`room.toml: WHERE: what` (or the tables file, or the scene object the game would refuse)
+and exit with status 2, writing nothing.
 """
 
 import argparse
+import difflib
 import json
 import re
 import sys
 import tomllib
 from pathlib import Path
 
-VIEWS = 210
-PITCH = 2500
+TABLES = "content/room/game-tables.json"
+REMAKE_TABLES = "remake it with `make tables` (it runs `vorn tables`) and commit it"
+
 # The picture area of a view or close-up, and where its centre lies on the canvas: the
 # header takes the top 200 units of the 1920, the item bar the bottom 400.
 AREA_W, AREA_H = 1080, 1320
 AREA_PIVOT = [0.5, 560 / 1320]
-
-CLOSEUPS = [f"ITEM{i}_{j}" for i in range(1, 11) for j in range(1, {8: 5, 9: 5, 10: 13}.get(i, 4))]
 
 ARROWS = {  # name: (box, picture)
     "Back": ([440, 1190, 200, 120], "arrow-back"),
@@ -36,31 +39,21 @@ ARROWS = {  # name: (box, picture)
 }
 CLOSE_BOX = [900, 20, 160, 120]
 
-# The dial locks: class, dial operations, pictures indexed by dial value.
+# The faces drawn on each lock's dials, value by value from the lowest: one list for all the
+# lock's dials, or one per dial where the dials turn through runs of their own. The runs
+# themselves are the game's (TABLES); a face list that does not fit its run is refused.
 DIGITS = [f"dial-digit-{d}" for d in range(10)]
-LOCKS = {
-    1: ("Vornbox1Answer", [f"PushBotton{i}" for i in range(1, 4)], DIGITS),
-    2: ("Vornbox2Answer", [f"PushBotton{i}" for i in range(1, 7)], [f"dial-symbol-{i}" for i in range(4)]),
-    3: ("Vornbox3Answer", [f"PushBotton{i}" for i in range(1, 5)], [f"dial-hour-{i}" for i in range(12)]),
-    4: ("Vornbox4Answer", [f"PushBotton{i}" for i in range(1, 5)], DIGITS),
-    5: ("Vornbox5Answer", ["PushBottonTATE", "PushBottonYOKO", "PushBottonJIKAN"],
-        [f"dial-row-{i}" for i in range(1, 6)] + [f"dial-column-{i}" for i in range(1, 6)] +
-        ["dial-time-dawn", "dial-time-noon", "dial-time-dusk", "dial-time-night"]),
-}
-LOCK_START = {1: [0, 0, 0], 2: [0] * 6, 3: [0] * 4, 4: [0] * 4, 5: [0, 5, 10]}
-SEQUENCE_PANELS = {1: 9, 2: 5, 3: 8, 4: 4}
-KESI = 15
-
-# What lies at a pickup spot: the icon of the form the item is taken in.
-PICKUP_ICONS = {
-    "Item1get1vorn": "icon-item1-first", "Item1get2vorn": "icon-item1", "Item2get1vorn": "icon-item2-first",
-    "Item3get1vorn": "icon-item3", "Item4get1vorn": "icon-item4", "Item5get1vorn": "icon-item5-first",
-    "Item6get1vorn": "icon-item6", "Item7get1vorn": "icon-item7", "Item7get2vorn": "icon-item7-first",
-    "Item8get1vorn": "icon-item8-first", "Item8get2vorn": "icon-item8-first", "Item9get1vorn": "icon-item9",
-    "Item9get2vorn": "icon-item9", "Item10get1vorn": "icon-item10-first",
+DIAL_FACES = {
+    1: [DIGITS],
+    2: [[f"dial-symbol-{i}" for i in range(4)]],
+    3: [[f"dial-hour-{i}" for i in range(12)]],
+    4: [DIGITS],
+    5: [[f"dial-row-{i}" for i in range(1, 6)], [f"dial-column-{i}" for i in range(1, 6)],
+        ["dial-time-dawn", "dial-time-noon", "dial-time-dusk", "dial-time-night"]],
 }
 
-HANDLER = re.compile(r"^(LRbox1vorn|Idou(0[1-9]|[12][0-9]|3[01])vorn|Item([1-9]|10)(get|use)[1-9]vorn)$")
+# The field type of a list of bindings ("object path, Class, Operation") in the game's classes.
+BINDINGS_TYPE = 'array of "object path, Class, Operation"'
 
 
 class DesignError(Exception):
@@ -69,6 +62,100 @@ class DesignError(Exception):
 
 def fail(where, what):
     raise DesignError(f"room.toml: {where}: {what}")
+
+
+class TablesError(DesignError):
+    pass
+
+
+class Tables:
+    """The game's own tables as `vorn tables` prints them (TABLES): its classes, and what the
+    room's controllers hold. Read, never copied: a file that lacks what the generator needs is
+    refused with where and what."""
+
+    def __init__(self, data):
+        self._data = data
+        self.classes = self._get("/classes", dict)
+        for name in self.classes:
+            self._get(f"/classes/{name}/fields", dict)
+            self._get(f"/classes/{name}/operations", dict)
+        self.view_operations = self._list("/room/views/operations", str, self._get("/room/views/count", int))
+        self.view_pitch = self._get("/room/views/stripPitch", (int, float))
+        self.closeups = self._list("/room/closeUps/operations", str, self._get("/room/closeUps/count", int))
+        self.closeup_pitch = self._get("/room/closeUps/stripPitch", (int, float))
+        self.closed_x = self._get("/room/closeUps/closedX", (int, float))
+        self.item_count = self._get("/room/itemCount", int)
+        self.handlers = [h for kind in ("navigation", "pickup", "use") for h in self._list(f"/room/handlers/{kind}", str)]
+        self.locks = []
+        for i in range(len(self._list("/room/locks", dict))):
+            dials = [{key: self._get(f"/room/locks/{i}/dials/{k}/{key}", kind)
+                      for key, kind in (("button", str), ("lowest", int), ("highest", int), ("start", int))}
+                     for k in range(len(self._list(f"/room/locks/{i}/dials", dict)))]
+            self.locks.append({"class": self._get(f"/room/locks/{i}/class", str), "dials": dials,
+                               "pictureCount": self._get(f"/room/locks/{i}/pictureCount", int)})
+        self.sequences = [{key: self._get(f"/room/sequences/{i}/{key}", kind)
+                           for key, kind in (("class", str), ("panelCount", int), ("startsOnTap", bool))}
+                          for i in range(len(self._list("/room/sequences", dict)))]
+        self.kesi_count = self._get("/room/progressPictures/count", int)
+        self.kesi_shown = self._list("/room/progressPictures/shownByProgress", int)
+        self.view_numbers = {op: n for n, op in enumerate(self.view_operations, 1)}
+
+    @staticmethod
+    def fail(where, what):
+        raise TablesError(f"{TABLES}: {where}: {what}; {REMAKE_TABLES}")
+
+    def _get(self, pointer, kind):
+        value = self._data
+        for key in pointer.strip("/").split("/"):
+            if isinstance(value, list) and key.isdigit() and int(key) < len(value):
+                value = value[int(key)]
+            elif isinstance(value, dict) and key in value:
+                value = value[key]
+            else:
+                self.fail(pointer, "missing")
+        kinds = kind if isinstance(kind, tuple) else (kind,)
+        if not isinstance(value, kinds) or (isinstance(value, bool) and bool not in kinds):
+            names = {dict: "an object", list: "an array", str: "a string", int: "an integer", float: "a number", bool: "true or false"}
+            self.fail(pointer, f"expected {' or '.join(names[k] for k in kinds)}, got {json.dumps(value)[:40]}")
+        return value
+
+    def _list(self, pointer, kind, count=None):
+        items = self._get(pointer, list)
+        for i in range(len(items)):
+            self._get(f"{pointer}/{i}", kind)
+        if count is not None and len(items) != count:
+            self.fail(pointer, f"{len(items)} entries for a count of {count}")
+        return items
+
+    def operations(self, cls):
+        return self.classes.get(cls, {}).get("operations", {})
+
+    def fields(self, cls):
+        return self.classes.get(cls, {}).get("fields", {})
+
+
+def load_tables(path):
+    try:
+        data = json.loads(path.read_text(encoding="utf-8"))
+    except FileNotFoundError:
+        raise TablesError(f"{TABLES}: missing; {REMAKE_TABLES}") from None
+    except OSError as e:
+        raise TablesError(f"{TABLES}: {e.strerror}; {REMAKE_TABLES}") from None
+    except json.JSONDecodeError as e:
+        raise TablesError(f"{TABLES}: line {e.lineno} column {e.colno}: not JSON ({e.msg}); {REMAKE_TABLES}") from None
+    except UnicodeDecodeError as e:
+        raise TablesError(f"{TABLES}: byte {e.start}: not UTF-8; {REMAKE_TABLES}") from None
+    return Tables(data)
+
+
+def nearest(name, candidates):
+    near = difflib.get_close_matches(str(name), candidates, 3)
+    return f" (nearest: {', '.join(near)})" if near else ""
+
+
+def spoken_list(items):
+    items = [str(i) for i in items]
+    return ", ".join(items[:-1]) + " and " + items[-1] if len(items) > 1 else "".join(items)
 
 
 def slug(text, fallback):
@@ -111,8 +198,9 @@ def invisible_button(bindings):
 
 
 class Room:
-    def __init__(self, design, interface, other_pictures):
+    def __init__(self, design, interface, other_pictures, tables):
         self.design = design
+        self.tables = tables
         self.interface = interface
         self.other_pictures = other_pictures  # name -> picture of the other manifests
         self.places = {p["id"]: p for p in design.get("place", [])}
@@ -126,6 +214,7 @@ class Room:
         # Everything is made once, here: the scene's objects, and on the way the pictures and
         # links that the manifest and the map are written from.
         self.objects = self._make_objects()
+        self._check_classes()
 
     # ---------------------------------------------------------------- the design
 
@@ -145,17 +234,17 @@ class Room:
                     exits["right"] = items[j + 1]["n"]
                 view["exits"] = exits
                 self._add_view(view, f"series[{i}].views[{j}]")
-        missing = [n for n in range(1, VIEWS + 1) if n not in self.views]
+        missing = [n for n in range(1, len(self.tables.view_operations) + 1) if n not in self.views]
         if missing:
             fail("view", f"no design for views {missing}")
         names = [c.get("name") for c in self.design.get("closeup", [])]
-        if names != CLOSEUPS:
-            fail("closeup", f"the close-ups must be {', '.join(CLOSEUPS)} in this order; got {', '.join(map(str, names))}")
+        if names != self.tables.closeups:
+            fail("closeup", f"the close-ups must be {', '.join(self.tables.closeups)} in this order; got {', '.join(map(str, names))}")
 
     def _add_view(self, v, where):
         n = v.get("n")
-        if not isinstance(n, int) or not 1 <= n <= VIEWS:
-            fail(where, f"n must be a view number from 1 to {VIEWS}, got {n!r}")
+        if not self.is_view(n):
+            fail(where, f"n must be a view number from 1 to {len(self.tables.view_operations)}, got {n!r}")
         if n in self.views:
             fail(where, f"view {n} is designed twice")
         if v.get("place") not in self.places:
@@ -167,6 +256,9 @@ class Room:
 
     # ---------------------------------------------------------------- bindings
 
+    def is_view(self, n):
+        return isinstance(n, int) and not isinstance(n, bool) and 1 <= n <= len(self.tables.view_operations)
+
     def binding(self, spot, where):
         keys = [k for k in ("go", "op", "ops", "closeup", "sequence", "ending") if k in spot]
         if len(keys) > 1:
@@ -176,25 +268,27 @@ class Room:
         k = keys[0]
         value = spot[k]
         if k == "go":
-            if not isinstance(value, int) or not 1 <= value <= VIEWS:
+            if not self.is_view(value):
                 fail(where, f"go must be a view number, got {value!r}")
-            return [f"Room, MovesVorn, STAGE{value:03d}"]
+            return [f"Room, MovesVorn, {self.tables.view_operations[value - 1]}"]
         if k in ("op", "ops"):
             ops = [value] if k == "op" else value
             for op in ops:
-                if not HANDLER.match(str(op)):
-                    fail(where, f"{op!r} is not a room handler (LRbox1vorn, Idou01vorn…Idou31vorn, Item<k>get<m>vorn, Item<k>use<m>vorn)")
+                if op not in self.tables.handlers:
+                    fail(where, f"{op!r} is not a room handler{nearest(op, self.tables.handlers)}")
             return [f"Room, MovesVorn, {op}" for op in ops]
         if k == "closeup":
-            if value not in CLOSEUPS:
+            if value not in self.tables.closeups:
                 fail(where, f"unknown close-up {value!r}")
             return [f"Items, MoveAboutItemsVorn, {value}"]
         if k == "sequence":
-            if value not in (1, 3, 4):
-                fail(where, "only sequences 1, 3 and 4 start from a tap")
-            return [f"Sequence{value}, VornAmime{value}, Anime1"]
-        if value not in (1, 2):
-            fail(where, "ending must be 1 or 2")
+            taps = [n for n, seq in enumerate(self.tables.sequences, 1) if seq["startsOnTap"]]
+            if value not in taps:
+                fail(where, f"only sequences {spoken_list(taps)} start from a tap")
+            return [f"Sequence{value}, {self.tables.sequences[value - 1]['class']}, Anime1"]
+        endings = sorted(int(m.group(1)) for m in map(re.compile(r"GameEnding(\d+)").fullmatch, self.tables.operations("MovesVorn")) if m)
+        if value not in endings:
+            fail(where, f"ending must be {' or '.join(map(str, endings))}")
         return [f"Room, MovesVorn, GameEnding{value}"]
 
     def back_binding(self, back, where):
@@ -238,32 +332,34 @@ class Room:
         objects = [obj(f"V{n:03d}", "Canvas/PanelRooms",
                        [{"class": "Rect", "size": [AREA_W, AREA_H], "pivot": AREA_PIVOT, "clipChildren": True},
                         {"class": "Image", "picture": f"view-{n:03d}"}],
-                       [PITCH * (n - 1), 0])]
+                       [self.tables.view_pitch * (n - 1), 0])]
         taken = set()
         objects += self.spot_objects(v.get("spots", []), path, None, where, taken, n)
         for i, k in enumerate(v.get("kesi", [])):
             w = f"{where}.kesi[{i}]"
             number = k.get("n")
-            if not isinstance(number, int) or not 1 <= number <= KESI:
-                fail(w, f"n must be a picture number from 1 to {KESI}")
+            if not isinstance(number, int) or not 1 <= number <= self.tables.kesi_count:
+                fail(w, f"n must be a picture number from 1 to {self.tables.kesi_count}")
             if number in self.kesi:
                 fail(w, f"Kesi{number} is laid twice")
             box = self.check_box(k.get("box"), w, tap=bool(k.get("blocks") or k.get("spots")))
             kpath = f"{path}/Kesi{number}"
             self.kesi[number] = kpath
             taken.add(f"Kesi{number}")
-            # Kesi6 is the one the progress shows; every other starts shown and is hidden.
+            # A picture that the progress shows starts hidden; every other starts shown and is hidden.
             objects.append(obj(f"Kesi{number}", path,
                                [rect(box), {"class": "Image", "picture": f"kesi-{number}", "tapTarget": bool(k.get("blocks"))}],
-                               child_position(box), active=number != 6))
+                               child_position(box), active=number not in self.tables.kesi_shown))
             objects += self.spot_objects(k.get("spots", []), kpath, (box[2], box[3]), w, set(), n)
             self.pictures.append(self.kesi_picture(number, box, k.get("thing", ""), bool(k.get("spots"))))
         if "panels" in v:
             p = v["panels"]
             seq = p.get("sequence")
             boxes = p.get("boxes", [])
-            if seq not in SEQUENCE_PANELS or len(boxes) != SEQUENCE_PANELS[seq]:
-                fail(f"{where}.panels", f"sequence {seq} needs {SEQUENCE_PANELS.get(seq, '?')} panel boxes, got {len(boxes)}")
+            sequences = self.tables.sequences
+            needs = sequences[seq - 1]["panelCount"] if isinstance(seq, int) and 1 <= seq <= len(sequences) else "?"
+            if len(boxes) != needs:
+                fail(f"{where}.panels", f"sequence {seq} needs {needs} panel boxes, got {len(boxes)}")
             if seq in self.panels:
                 fail(f"{where}.panels", f"the panels of sequence {seq} are laid twice")
             self.panels[seq] = []
@@ -293,20 +389,22 @@ class Room:
 
     def lock_objects(self, lock, path, where):
         n = lock.get("n")
-        if n not in LOCKS:
-            fail(where, f"n must be a lock from 1 to 5, got {n!r}")
+        locks = self.tables.locks
+        if not isinstance(n, int) or not 1 <= n <= len(locks):
+            fail(where, f"n must be a lock from 1 to {len(locks)}, got {n!r}")
         if n in self.locks:
             fail(where, f"lock {n} is shown twice")
-        cls, ops, pictures = LOCKS[n]
+        cls, turns = locks[n - 1]["class"], locks[n - 1]["dials"]
+        pictures = self.dial_pictures(n)
         dials = lock.get("dials", [])
-        if len(dials) != len(ops):
-            fail(where, f"lock {n} has {len(ops)} dials; the design gives {len(dials)} boxes")
+        if len(dials) != len(turns):
+            fail(where, f"lock {n} has {len(turns)} dials; the design gives {len(dials)} boxes")
         out, paths = [], []
-        for i, (box, op) in enumerate(zip(dials, ops)):
+        for i, (box, dial) in enumerate(zip(dials, turns)):
             self.check_box(box, f"{where}.dials[{i}]")
             out.append(obj(f"Dial{i + 1}", path,
-                           [rect(box), {"class": "Image", "picture": pictures[LOCK_START[n][i]]},
-                            {"class": "Button", "onTap": [f"Lock{n}, {cls}, {op}"]}], child_position(box)))
+                           [rect(box), {"class": "Image", "picture": pictures[dial["start"]]},
+                            {"class": "Button", "onTap": [f"Lock{n}, {cls}, {dial['button']}"]}], child_position(box)))
             paths.append(f"{path}/Dial{i + 1}")
         box = self.check_box(lock.get("answer"), f"{where}.answer")
         out.append(obj("Answer", path, [rect(box), {"class": "Image", "picture": "button-try"},
@@ -318,13 +416,32 @@ class Room:
         self.locks[n] = paths
         return out
 
+    def dial_pictures(self, n):
+        """Lock n's pictures indexed by dial value: each dial's faces laid over its run."""
+        lock = self.tables.locks[n - 1]
+        faces = DIAL_FACES.get(n)
+        if faces is None or len(faces) not in (1, len(lock["dials"])):
+            raise DesignError(f"genroom.py: DIAL_FACES: lock {n} ({lock['class']}) has {len(lock['dials'])} dials; "
+                              f"no faces are drawn for them")
+        pictures = [None] * lock["pictureCount"]
+        for i, dial in enumerate(lock["dials"]):
+            run = faces[i] if len(faces) > 1 else faces[0]
+            lowest, highest = dial["lowest"], dial["highest"]
+            if len(run) != highest - lowest + 1 or not 0 <= lowest <= dial["start"] <= highest < len(pictures):
+                raise DesignError(f"genroom.py: DIAL_FACES: lock {n} dial {i + 1} turns from {lowest} to {highest} "
+                                  f"(from {dial['start']}, {TABLES}); {len(run)} faces are drawn for it")
+            pictures[lowest:highest + 1] = run
+        if None in pictures:
+            raise DesignError(f"genroom.py: DIAL_FACES: lock {n}: no dial shows value {pictures.index(None)} of its {len(pictures)} pictures")
+        return pictures
+
     def closeup_objects(self, k, c):
         where = f"closeup[{k}]"
         path = f"Canvas/PanelItems/{c['name']}"
         objects = [obj(c["name"], "Canvas/PanelItems",
                        [{"class": "Rect", "size": [AREA_W, AREA_H], "pivot": AREA_PIVOT, "clipChildren": True},
                         {"class": "Image", "picture": closeup_picture_name(c["name"])}],
-                       [-PITCH * k, 0])]
+                       [-self.tables.closeup_pitch * k, 0])]
         objects += self.spot_objects(c.get("spots", []), path, None, where, {"Close"}, c["name"])
         objects.append(obj("Close", path, [rect(CLOSE_BOX), {"class": "Image", "picture": "closeup-close"},
                                            {"class": "Button", "onTap": ["Items, ItemWakuVorn, ITEM_CLOSE"]}],
@@ -334,25 +451,24 @@ class Room:
 
     def controllers(self):
         room = {"class": "MovesVorn", "PanelRooms": "Canvas/PanelRooms", "PanelItems": "Canvas/PanelItems"}
-        for k in range(1, 11):
+        for k in range(1, self.tables.item_count + 1):
             room[f"Waku{k}"] = f"Canvas/Bar/Slot{k}/Waku{k}"
-        missing = [k for k in range(1, KESI + 1) if k not in self.kesi]
+        missing = [k for k in range(1, self.tables.kesi_count + 1) if k not in self.kesi]
         if missing:
             fail("kesi", f"pictures {missing} are laid on no view")
         pictures = {"class": "ImageDelVorn"}
-        for k in range(1, KESI + 1):
+        for k in range(1, self.tables.kesi_count + 1):
             pictures[f"Kesi{k}"] = self.kesi[k]
         out = [obj("Room", None, [room]), obj("Pictures", None, [pictures])]
-        for n in range(1, 6):
+        for n, lock in enumerate(self.tables.locks, 1):
             if n not in self.locks:
                 fail("lock", f"lock {n} is shown on no view")
-            cls, _, pics = LOCKS[n]
-            out.append(obj(f"Lock{n}", None, [{"class": cls, "PanelRooms": "Canvas/PanelRooms",
-                                               "boxButton": self.locks[n], "boxPicture": pics}]))
-        for n in range(1, 5):
+            out.append(obj(f"Lock{n}", None, [{"class": lock["class"], "PanelRooms": "Canvas/PanelRooms",
+                                               "boxButton": self.locks[n], "boxPicture": self.dial_pictures(n)}]))
+        for n, sequence in enumerate(self.tables.sequences, 1):
             if n not in self.panels:
                 fail("panels", f"the panels of sequence {n} lie on no view")
-            seq = {"class": f"VornAmime{n}", "PanelRooms": "Canvas/PanelRooms"}
+            seq = {"class": sequence["class"], "PanelRooms": "Canvas/PanelRooms"}
             for i, p in enumerate(self.panels[n], 1):
                 seq[f"PANEL{i}"] = p
             out.append(obj(f"Sequence{n}", None, [seq]))
@@ -361,15 +477,41 @@ class Room:
     def _make_objects(self):
         strips = [obj("Canvas", None, [{"class": "Canvas"}]),
                   obj("PanelRooms", "Canvas", [{"class": "Rect", "size": [1080, 1920]}])]
-        for n in range(1, VIEWS + 1):
+        for n in range(1, len(self.tables.view_operations) + 1):
             strips += self.view_objects(n)
-        strips.append(obj("PanelItems", "Canvas", [{"class": "Rect", "size": [1080, 1920]}], [-PITCH, 0]))
+        strips.append(obj("PanelItems", "Canvas", [{"class": "Rect", "size": [1080, 1920]}], [self.tables.closed_x, 0]))
         for k, c in enumerate(self.design["closeup"]):
             strips += self.closeup_objects(k, c)
         before, after = self.interface.get("before"), self.interface.get("after")
         if not isinstance(before, list) or not isinstance(after, list):
             raise DesignError("interface.json: /: needs the arrays \"before\" and \"after\"")
         return before + self.controllers() + strips + after
+
+    def _check_classes(self):
+        """Every component of the scene is of a class the game registers, sets only its fields,
+        and binds only operations (without an argument) that the bound class has."""
+        for o in self.objects:
+            path = f"{o['parent']}/{o['name']}" if o.get("parent") else o["name"]
+            for c in o["components"]:
+                cls = c.get("class")
+                if cls not in self.tables.classes:
+                    self.scene_problem(path, f"the game registers no class {cls!r}{nearest(cls, list(self.tables.classes))}")
+                fields = self.tables.fields(cls)
+                for key, value in c.items():
+                    if key in ("class", "enabled"):
+                        continue
+                    if key not in fields:
+                        self.scene_problem(path, f"{cls} has no field {key!r}{nearest(key, list(fields))}")
+                    if fields[key] == BINDINGS_TYPE:
+                        for binding in value:
+                            parts = [p.strip() for p in binding.split(",")]
+                            ops = self.tables.operations(parts[1]) if len(parts) == 3 else {}
+                            if len(parts) != 3 or ops.get(parts[2]) != "none":
+                                self.scene_problem(path, f"{key}: {binding!r} binds no operation of the game{nearest(parts[-1], list(ops))}")
+
+    @staticmethod
+    def scene_problem(path, what):
+        raise DesignError(f"vornroom1.json: {path}: {what} (the game's classes are in {TABLES})")
 
     def scene(self):
         lines = ",\n".join(json.dumps(o, ensure_ascii=False) for o in self.objects)
@@ -384,7 +526,7 @@ class Room:
                   {"box": [40, 100, 1000, 130], "text": v["shows"], "fontSize": 30, "textColor": "#d8d0c0", "align": "top-left"}]
         spots = v.get("spots", [])
         for s in spots:
-            icon = PICKUP_ICONS.get(s.get("op", ""))
+            icon = s.get("icon")
             if icon:
                 shapes += self.art_in(icon, s["box"], f"view {n}")
             if s.get("thing"):
@@ -469,7 +611,7 @@ class Room:
                "handler whose cases choose the view; see docs/room.md).", ""]
         for pid, place in self.places.items():
             out += [f"## {place['name']}", "", "| view | title | shows | controls |", "|---|---|---|---|"]
-            for n in range(1, VIEWS + 1):
+            for n in range(1, len(self.tables.view_operations) + 1):
                 v, _ = self.views[n]
                 if v["place"] != pid:
                     continue
@@ -482,8 +624,12 @@ class Room:
 
     def controls(self, place):
         """The controls of a view or close-up for the map: each thing and what it runs."""
-        return md("; ".join(f"{thing} → " + " + ".join(short_target(b.split(",")[-1].strip()) for b in bindings)
+        return md("; ".join(f"{thing} → " + " + ".join(self.short_target(b.split(",")[-1].strip()) for b in bindings)
                             for thing, bindings in self.links.get(place, [])))
+
+    def short_target(self, op):
+        n = self.tables.view_numbers.get(op)
+        return f"view {n}" if n else op
 
     def chart(self):
         steps = self.design.get("step", [])
@@ -529,11 +675,6 @@ def overlaps(a, b):
     return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
 
 
-def short_target(op):
-    m = re.match(r"STAGE(\d{3})$", op)
-    return f"view {int(m.group(1))}" if m else op
-
-
 def md(text):
     return text.replace("|", "\\|")
 
@@ -569,6 +710,11 @@ def main():
     except (OSError, json.JSONDecodeError) as e:
         print(f"interface.json: {e}", file=sys.stderr)
         return 2
+    try:
+        tables = load_tables(root / TABLES)
+    except TablesError as e:
+        print(e, file=sys.stderr)
+        return 2
     other_pictures = {}
     for manifest in sorted((root / "content/art").glob("*.json")):
         if manifest.name == "room.json":
@@ -580,7 +726,7 @@ def main():
             print(f"{manifest.name}: {e}", file=sys.stderr)
             return 2
     try:
-        room = Room(design, interface, other_pictures)
+        room = Room(design, interface, other_pictures, tables)
         outputs = {"content/scenes/vornroom1.json": room.scene(), "content/art/room.json": room.art(),
                    "docs/room-map.md": room.room_map(), "docs/room-chart.dot": room.chart()}
     except DesignError as e:

@@ -51,6 +51,13 @@ void ImageDelVorn::applyRule(std::size_t rule) {
     for (int n : r.pictures) (this->*engine::at(kPictures, n - 1)).required().setActive(r.show);
 }
 
+std::vector<int> ImageDelVorn::picturesShown() {
+    std::vector<int> out;
+    for (const PictureRule& r : rules())
+        if (r.show) out.insert(out.end(), r.pictures.begin(), r.pictures.end());
+    return out;
+}
+
 void ImageDelVorn::reflect(engine::ClassBuilder<ImageDelVorn>& c) {
     for (std::size_t i = 0; i < kPictures.size(); ++i) c.field("Kesi" + std::to_string(i + 1), kPictures[i]);
     for (std::size_t i = 0; i < rules().size(); ++i)

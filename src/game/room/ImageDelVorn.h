@@ -19,6 +19,10 @@ public:
     // Del1vorn … Del7vorn are registered from the table of rules.
     static void reflect(engine::ClassBuilder<ImageDelVorn>& c);
 
+    // The pictures (n of Kesi<n>) that a rule shows rather than hides, for the tools that make
+    // the room: those start hidden.
+    static std::vector<int> picturesShown();
+
 private:
     void applyRule(std::size_t rule);
 };

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace vorn::engine {
+class Registry;
+}
+
+namespace vorn::game {
+
+// What the tools that make content need to know of the game, read from the game's own tables:
+// every class of `registry` (fields with their type names, operations with their argument
+// kind) and the room's tables (strips, close-ups, handlers, dial locks, sequences, progress
+// pictures). tools/genroom reads this as content/room/game-tables.json (docs/room.md).
+nlohmann::json describeGame(const engine::Registry& registry);
+
+// describeGame over the engine's and the game's classes, as `vorn tables` prints it: pretty,
+// keys sorted, ending with a newline.
+std::string gameTablesText();
+
+}  // namespace vorn::game
