@@ -15,6 +15,15 @@ class Registry;
 
 namespace vorn::frontends {
 
+// The game's classes and fields that play scripts read by name (`flag`, `adflag`, `sounds`, `dump`).
+struct GameClassNames {
+    std::string flagStore = "vornFlagManager";    // progress flags
+    std::string adFlagStore = "GdManager";        // ad-state flags
+    std::string flagsField = "flags";             // the flag table of either store
+    std::string soundEffects = "vornAudioManager";  // the sound-effect player
+    std::string clipField = "clip";               // its clip table: sound effect N is entry N
+};
+
 struct RunnerOptions {
     std::string contentFolder;       // holds scenes/*.json and pictures/*.png
     std::string dataFolder;          // empty: a fresh temporary folder for each script
@@ -29,6 +38,7 @@ struct RunnerOptions {
     platform::LocalConsentSettings consent;
     // Registers the classes that scene files may name, besides the engine's own.
     std::function<void(engine::Registry&)> registerClasses;
+    GameClassNames gameClasses;
 };
 
 struct RunResult {
