@@ -191,6 +191,13 @@ TEST_F(RunnerFixture, MalformedAndImpossibleLinesStopTheScript) {
     }
 }
 
+TEST_F(RunnerFixture, CommentLinesAreNeverSplitIntoWords) {
+    RunResult r;
+    const std::string out = run("# the \"door\" says \"Closed\nstart\n  \t# an indented \"comment\nexpect scene fixture\n", &r);
+    EXPECT_EQ(r.failed, 0) << out;
+    EXPECT_EQ(r.passed, 1) << out;
+}
+
 // The game's classes are read under the names the options give: here the ad-state flags are
 // those of the fixture's progress-flag store, and the progress flags and sound effects belong
 // to no class.

@@ -19,6 +19,12 @@ bool parseNumber(const std::string& s, double& out) {
 
 }  // namespace
 
+bool isComment(const std::string& line) {
+    for (char c : line)
+        if (!isBlank(c)) return c == '#';
+    return false;
+}
+
 bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
     words.clear();
     std::size_t i = 0;

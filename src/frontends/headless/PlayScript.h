@@ -17,6 +17,10 @@ struct Stopped {
     std::string message;
 };
 
+// A line whose first non-blank character is `#`. Decided before the line is split, so that
+// the quotes of a comment are never read.
+bool isComment(const std::string& line);
+
 // Splits a line into words; "quoted text" is one word (\" and \\ inside). False on an
 // unterminated quote, with the reason in `error`.
 bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error);

@@ -30,11 +30,12 @@ void ScriptRun::play(const std::string& text, const std::string& dataFolder) {
 }
 
 bool ScriptRun::runLine(ScriptContext& context, const std::string& line, int number) {
+    if (isComment(line)) return true;
     try {
         std::vector<std::string> words;
         std::string error;
         if (!splitWords(line, words, error)) throw Malformed{error};
-        if (words.empty() || words[0].starts_with("#")) return true;
+        if (words.empty()) return true;
         context.setLine(number);
         scriptCommands().run(context, words);
         return true;
