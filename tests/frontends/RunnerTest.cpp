@@ -67,7 +67,7 @@ struct FixtureController : Script {
 
 struct RunnerFixture : ::testing::Test {
     std::string folder = platform::makeTemporaryFolder("vorn-runner-test-");
-    RunnerOptions options;
+    HostOptions options;
     RunnerFixture() {
         options.contentFolder = std::string(VORN_SOURCE_DIR) + "/tests/fixtures/content";
         options.firstScene = "fixture";
@@ -172,6 +172,15 @@ TEST_F(RunnerFixture, MalformedAndImpossibleLinesStopTheScript) {
         {"set consent maybe\n", "test.play:1: expected required, not-required or error, got \"maybe\""},
         {"start\nexpect ads adverts 1\n", "test.play:2: cannot expect ads \"adverts\" (nearest: advert)"},
         {"expect consent form 1\n", "test.play:1: the app is not running: start it first"},
+        // messages made from the command tables: their verbs, in their order
+        {"set\n", "test.play:1: expected \"set language|platform|flag|adflag|pref|ads|consent ...\""},
+        {"set lang en\n", "test.play:1: cannot set \"lang\" (nearest: language, flag)"},
+        {"expect flg 1 1\n", "test.play:1: cannot expect \"flg\" (nearest: flag, flags, log)"},
+        {"start\nexpect ads\n", "test.play:2: expected \"expect ads advert|banner|banners|loads|initialized ...\""},
+        {"start\nexpect ads banner top\n", "test.play:2: expected \"expect ads banner top|bottom 0|1\""},
+        {"start\npause now\n", "test.play:2: expected \"pause\""},
+        {"set ads bogus extra\n", "test.play:1: expected \"set ads ok|no-fill|fail-load|fail-show|slow\""},
+        {"expect sounds 1\n", "test.play:1: the app is not running: start it first"},
     };
     for (auto& c : cases) {
         RunResult r;
@@ -180,6 +189,28 @@ TEST_F(RunnerFixture, MalformedAndImpossibleLinesStopTheScript) {
         EXPECT_EQ(r.failed, 1) << c.script;
         EXPECT_EQ(out.find("expect scene"), std::string::npos);
     }
+}
+
+TEST_F(RunnerFixture, CommentLinesAreNeverSplitIntoWords) {
+    RunResult r;
+    const std::string out = run("# the \"door\" says \"Closed\nstart\n  \t# an indented \"comment\nexpect scene fixture\n", &r);
+    EXPECT_EQ(r.failed, 0) << out;
+    EXPECT_EQ(r.passed, 1) << out;
+}
+
+// The game's classes are read under the names the options give: here the ad-state flags are
+// those of the fixture's progress-flag store, and the progress flags and sound effects belong
+// to no class.
+TEST_F(RunnerFixture, ReadsFlagsUnderTheGameClassNamesOfItsOptions) {
+    options.gameClasses.adFlagStore = "vornFlagManager";
+    options.gameClasses.flagStore = "Progress";
+    RunResult r;
+    const std::string out = run("start\nset adflag 2 1\nexpect adflag 2 1\nexpect adflag 9 1\n", &r);
+    EXPECT_EQ(r.passed, 1) << out;
+    EXPECT_NE(out.find("test.play:4: vornFlagManager flag 9 is outside the table (4 flags)\n"), std::string::npos) << out;
+    EXPECT_NE(run("start\nexpect flag 1 0\n").find("test.play:2: no class named \"Progress\""), std::string::npos);
+    options.gameClasses.soundEffects = "Sounds";
+    EXPECT_NE(run("start\nexpect sounds 1\n").find("test.play:2: no class named \"Sounds\""), std::string::npos);
 }
 
 TEST_F(RunnerFixture, DumpsStateAndSharesAScreenshot) {

@@ -1,23 +1,15 @@
 #pragma once
 
-#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "frontends/host/HostOptions.h"
+#include "frontends/script/ScriptRunner.h"
 
 namespace vorn::frontends {
 
-using RunnerOptions = HostOptions;
-
-struct RunResult {
-    int passed = 0;
-    int failed = 0;
-};
-
-// Runs play scripts (docs/play-scripts.md) headless at a fixed 1/60 s step. Prints one line
-// per failed expectation or stopped script to `out`, then "N passed, M failed".
-RunResult runPlayScripts(const std::vector<std::string>& files, const RunnerOptions& options, std::ostream& out);
+// `vorn script`: play scripts headless, their screenshots drawn by the software renderer.
+RunResult runPlayScripts(const std::vector<std::string>& files, const HostOptions& options, std::ostream& out);
 
 }  // namespace vorn::frontends

@@ -13,6 +13,15 @@ class Registry;
 
 namespace vorn::frontends {
 
+// The game's classes and fields that play scripts and tools read by name (flags, sounds).
+struct GameClassNames {
+    std::string flagStore = "vornFlagManager";      // progress flags
+    std::string adFlagStore = "GdManager";          // ad-state flags
+    std::string flagsField = "flags";               // the flag table of either store
+    std::string soundEffects = "vornAudioManager";  // the sound-effect player
+    std::string clipField = "clip";                 // its clip table: sound effect N is entry N
+};
+
 // What every frontend is started with: the command line's options.
 struct HostOptions {
     std::string contentFolder;  // holds scenes/, pictures/ and sounds/
@@ -28,6 +37,7 @@ struct HostOptions {
     platform::LocalConsentSettings consent;
     // Registers the classes that scene files may name, besides the engine's own.
     std::function<void(engine::Registry&)> registerClasses;
+    GameClassNames gameClasses;
 };
 
 }  // namespace vorn::frontends
