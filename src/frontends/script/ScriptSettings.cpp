@@ -17,7 +17,8 @@ std::string adOutcomeUsage() {
     return usage;
 }
 
-void language(ScriptContext& c, Words w) { c.app().device().languageTag = w[1]; }
+// Normalised as a device reports it: zh-TW, zh_hk and zh-Hant are all Traditional Chinese.
+void language(ScriptContext& c, Words w) { c.app().device().languageTag = platform::languageFromLocale(w[1]); }
 
 void platformKind(ScriptContext& c, Words w) {
     if (!platform::parsePlatform(w[1], c.app().device().platformKind))
