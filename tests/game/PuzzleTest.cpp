@@ -249,7 +249,7 @@ private:
 
     template <class T>
     static void addSequence(Scene& s, GameObject& strip) {
-        GameObject& o = s.createObject(T::kClassName);
+        GameObject& o = s.createObject(std::string(T::kClassName));
         T& seq = o.addComponent<T>();
         seq.PanelRooms = &strip;
         for (int k = 1; k <= static_cast<int>(T::kRefCount); ++k) seq.ref(k - 1) = &s.createObject(numbered("PANEL", k), &o);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/ClassBuilder.h"
 #include "engine/Script.h"
@@ -29,6 +30,8 @@ private:
 
 class AdmobHeader : public AdmobBanner {
 public:
+    static constexpr std::string_view kClassName = "AdmobHeader";
+
     AdmobHeader();
     void HeaderShow() { show(); }
     void HeaderHide() { hide(); }
@@ -46,6 +49,8 @@ private:
 
 class AdmobFooter : public AdmobBanner {
 public:
+    static constexpr std::string_view kClassName = "AdmobFooter";
+
     AdmobFooter();
     void FooterShow() { show(); }
     void FooterHide() { hide(); }

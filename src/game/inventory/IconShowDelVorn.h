@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/ClassBuilder.h"
 #include "engine/Script.h"
 #include "game/inventory/NumberedRefs.h"
@@ -11,6 +13,8 @@ namespace vorn::game {
 // runs every frame and sets every icon every time, remembering nothing.
 class IconShowDelVorn : public engine::Script, public NumberedRefs<IconShowDelVorn, flag::kItemCount> {
 public:
+    static constexpr std::string_view kClassName = "IconShowDelVorn";
+
     // Fields Item1 … Item10: the slot icons.
 
     void onFrame() override;

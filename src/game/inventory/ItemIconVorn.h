@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/ClassBuilder.h"
 #include "engine/Script.h"
 #include "game/inventory/NumberedRefs.h"
@@ -11,6 +13,8 @@ namespace vorn::game {
 // remembering nothing; the rules are also public operations (ITEM1_1, ITEM2_1, …).
 class ItemIconVorn : public engine::Script, public NumberedRefs<ItemIconVorn, 6> {
 public:
+    static constexpr std::string_view kClassName = "ItemIconVorn";
+
     // Fields Icon1_1, Icon2_1, Icon5_1, Icon7_1, Icon8_1, Icon10_1, in the order of the rules.
 
     void onFrame() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/ClassBuilder.h"
 #include "engine/GameObject.h"
 #include "engine/Script.h"
@@ -12,6 +14,8 @@ namespace vorn::game {
 // The selection itself is the selected flags; at most one of them is set.
 class ItemWakuVorn : public engine::Script, public NumberedRefs<ItemWakuVorn, flag::kItemCount> {
 public:
+    static constexpr std::string_view kClassName = "ItemWakuVorn";
+
     // Fields Waku1 … Waku10 (the selection frames), then:
     engine::Handle<engine::GameObject> PanelItems;  // the close-up strip
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/ClassBuilder.h"
 #include "engine/GameObject.h"
 #include "engine/Script.h"
@@ -11,6 +13,8 @@ namespace vorn::game {
 // from its first frame. A clear flag changes nothing back.
 class ImageDelVorn : public engine::Script {
 public:
+    static constexpr std::string_view kClassName = "ImageDelVorn";
+
     engine::Handle<engine::GameObject> Kesi1, Kesi2, Kesi3, Kesi4, Kesi5, Kesi6, Kesi7, Kesi8, Kesi9, Kesi10,
         Kesi11, Kesi12, Kesi13, Kesi14, Kesi15;
 

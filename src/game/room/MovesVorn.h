@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/ClassBuilder.h"
 #include "engine/GameObject.h"
 #include "engine/Script.h"
@@ -12,6 +14,8 @@ namespace vorn::game {
 // The strip positions are the only record of what is shown.
 class MovesVorn : public engine::Script {
 public:
+    static constexpr std::string_view kClassName = "MovesVorn";
+
     engine::Handle<engine::GameObject> PanelRooms;
     engine::Handle<engine::GameObject> PanelItems;
     engine::Handle<engine::GameObject> Waku1, Waku2, Waku3, Waku4, Waku5, Waku6, Waku7, Waku8, Waku9, Waku10;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/ClassBuilder.h"
@@ -27,7 +28,8 @@ protected:
 // The progress flags: 256 of them, all false at creation (state/Flags.h says what each means).
 class vornFlagManager : public FlagStore<vornFlagManager> {
 public:
-    static constexpr const char* kClassName = "vornFlagManager";
+    static constexpr std::string_view kClassName = "vornFlagManager";
+
     static constexpr std::size_t kCount = 256;
     vornFlagManager() { flags.assign(kCount, false); }
     static void reflect(engine::ClassBuilder<vornFlagManager>& c) { reflectStore(c); }
@@ -36,7 +38,8 @@ public:
 // The ad-state flags; their number is scene content (at least 3).
 class GdManager : public FlagStore<GdManager> {
 public:
-    static constexpr const char* kClassName = "GdManager";
+    static constexpr std::string_view kClassName = "GdManager";
+
     GdManager() { flags.assign(3, false); }
     static void reflect(engine::ClassBuilder<GdManager>& c) { reflectStore(c); }
 };
