@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -7,8 +8,8 @@
 
 #include "engine/ClassBuilder.h"
 #include "engine/GameObject.h"
+#include "engine/OperationStopped.h"
 #include "engine/Script.h"
-#include "game/inventory/NumberedRefs.h"
 #include "game/room/Positions.h"
 
 namespace vorn::game {
@@ -80,18 +81,19 @@ private:
 
 // A sequence with the fields PanelRooms, PANEL1 … PANEL<PanelCount> and the table Self::design().
 template <class Self, std::size_t PanelCount>
-class PanelSequenceOf : public PanelSequence, public NumberedRefs<Self, PanelCount> {
+class PanelSequenceOf : public PanelSequence {
 public:
+    std::array<engine::Handle<engine::GameObject>, PanelCount> panels;  // fields PANEL1 …
+
     PanelSequenceOf() : PanelSequence(Self::design()) {}
 
     static void reflect(engine::ClassBuilder<Self>& c) {
-        c.field("PanelRooms", &Self::PanelRooms);
-        NumberedRefs<Self, PanelCount>::reflectRefs(c, [](std::size_t i) { return numberedName("PANEL", i); });
+        c.field("PanelRooms", &Self::PanelRooms).fields("PANEL", &Self::panels);
         reflectOperations(c);
     }
 
 protected:
-    engine::Handle<engine::GameObject>& panel(int number) override { return this->ref(number - 1); }
+    engine::Handle<engine::GameObject>& panel(int number) override { return engine::at(panels, number - 1); }
 };
 
 }  // namespace vorn::game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "engine/ClassBuilder.h"
@@ -15,8 +17,7 @@ class ImageDelVorn : public engine::Script {
 public:
     static constexpr std::string_view kClassName = "ImageDelVorn";
 
-    engine::Handle<engine::GameObject> Kesi1, Kesi2, Kesi3, Kesi4, Kesi5, Kesi6, Kesi7, Kesi8, Kesi9, Kesi10,
-        Kesi11, Kesi12, Kesi13, Kesi14, Kesi15;
+    std::array<engine::Handle<engine::GameObject>, 15> kesi;  // fields Kesi1 … Kesi15
 
     void onFrame() override;
 
