@@ -62,8 +62,9 @@ void ItemIconVorn::applyRule(int rule) {
 
 void ItemIconVorn::reflect(engine::ClassBuilder<ItemIconVorn>& c) {
     for (std::size_t i = 0; i < kRules.size(); ++i) c.field(kRules[i].picture, &ItemIconVorn::icons, i);
+    // The pass applies them every frame.
     for (int rule = 0; rule < static_cast<int>(kRules.size()); ++rule)
-        c.op(kRules[rule].operation, [rule](ItemIconVorn& s) { s.applyRule(rule); });
+        c.op(kRules[rule].operation, [rule](ItemIconVorn& s) { s.applyRule(rule); }).calledByGameCode();
 }
 
 }  // namespace vorn::game

@@ -66,8 +66,10 @@ protected:
         const SequenceDesign& d = Self::design();
         if (d.startBy == SequenceStart::Tap) c.op("Anime1", [](Self& s) { static_cast<PanelSequence&>(s).begin(); });
         for (std::size_t i = 0; i < d.steps.size(); ++i)
-            c.op(stepName(i), [i](Self& s) { static_cast<PanelSequence&>(s).runStep(i); });
-        for (int v : d.views()) c.op(viewOperationName(v), [v](Self& s) { static_cast<PanelSequence&>(s).showView(v); });
+            c.op(stepName(i), [i](Self& s) { static_cast<PanelSequence&>(s).runStep(i); }).scheduled();
+        // The sequence shows its views itself.
+        for (int v : d.views())
+            c.op(viewOperationName(v), [v](Self& s) { static_cast<PanelSequence&>(s).showView(v); }).inFamily();
     }
 
 private:

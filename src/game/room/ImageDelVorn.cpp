@@ -46,8 +46,9 @@ void ImageDelVorn::applyRule(std::size_t rule) {
 
 void ImageDelVorn::reflect(engine::ClassBuilder<ImageDelVorn>& c) {
     c.fields("Kesi", &ImageDelVorn::kesi);
+    // The pass applies them every frame.
     for (std::size_t i = 0; i < rules().size(); ++i)
-        c.op("Del" + std::to_string(i + 1) + "vorn", [i](ImageDelVorn& d) { d.applyRule(i); });
+        c.op("Del" + std::to_string(i + 1) + "vorn", [i](ImageDelVorn& d) { d.applyRule(i); }).calledByGameCode();
 }
 
 }  // namespace vorn::game

@@ -76,12 +76,13 @@ void MovesVorn::apply(const Step& step) {
 void MovesVorn::reflect(engine::ClassBuilder<MovesVorn>& c) {
     c.field("PanelRooms", &MovesVorn::PanelRooms).field("PanelItems", &MovesVorn::PanelItems).fields("Waku", &MovesVorn::waku);
 
-    c.op("Start", &MovesVorn::Start).op("Save", &MovesVorn::Save);
+    c.op("Start", &MovesVorn::Start).runsOnItsOwn().op("Save", &MovesVorn::Save);
     c.op("GameEnding1", &MovesVorn::GameEnding1).op("GameEnding2", &MovesVorn::GameEnding2);
-    for (int v = 1; v <= kViewCount; ++v) c.op(viewOperationName(v), [v](MovesVorn& m) { m.showView(v); });
+    // Many views and close-ups are shown only by handlers, dial locks and sequences.
+    for (int v = 1; v <= kViewCount; ++v) c.op(viewOperationName(v), [v](MovesVorn& m) { m.showView(v); }).inFamily();
     for (int item = 1; item <= flag::kItemCount; ++item) {
         for (int n = 1; n <= kCloseUpsPerItem[static_cast<std::size_t>(item - 1)]; ++n)
-            c.op(closeUpOperationName(item, n), [k = closeUpIndex(item, n)](MovesVorn& m) { m.showCloseUp(k); });
+            c.op(closeUpOperationName(item, n), [k = closeUpIndex(item, n)](MovesVorn& m) { m.showCloseUp(k); }).inFamily();
     }
     for (const auto* table : {&navigationHandlers(), &pickupHandlers(), &useHandlers()}) {
         for (const HandlerRow& row : *table) c.op(std::string(row.name), [&row](MovesVorn& m) { m.run(row); });

@@ -22,6 +22,7 @@ public:
     engine::Handle<engine::GameObject> PanelItems;
     std::array<engine::Handle<engine::GameObject>, flag::kItemCount> waku;  // fields Waku1 … Waku10: the selection frames
 
+    // The original's start hook under its own name; it does nothing.
     void Start() {}
     // Writes every progress flag to the preference store; no sound, no notice.
     void Save();

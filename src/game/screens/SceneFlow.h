@@ -15,7 +15,7 @@ public:
 
     void onStart() override { invoke("Go2", 3); }
     void Go2();
-    static void reflect(engine::ClassBuilder<IniMove>& c) { c.op("Go2", &IniMove::Go2); }
+    static void reflect(engine::ClassBuilder<IniMove>& c) { c.op("Go2", &IniMove::Go2).scheduled(); }
 };
 
 // The splash: loads the ad-state flags, then the title three seconds later.
@@ -25,7 +25,7 @@ public:
 
     void onStart() override;
     void Go1();
-    static void reflect(engine::ClassBuilder<splashMove>& c) { c.op("Go1", &splashMove::Go1); }
+    static void reflect(engine::ClassBuilder<splashMove>& c) { c.op("Go1", &splashMove::Go1).scheduled(); }
 };
 
 // The title: new game, continue, the privacy policy by language and the maker's pages.

@@ -20,8 +20,9 @@ public:
     void onCreated() override { this->keepOrRemove(true); }
 
 protected:
+    // The title resets the progress flags from code; nothing resets the ad-state flags.
     static void reflectStore(engine::ClassBuilder<T>& c) {
-        c.field("flags", &T::flags).op("ResetFlags", &T::ResetFlags);
+        c.field("flags", &T::flags).op("ResetFlags", &T::ResetFlags).calledByGameCode();
     }
 };
 
