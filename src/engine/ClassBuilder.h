@@ -1,5 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "FieldCodec.h"
@@ -19,6 +24,7 @@ public:
     ClassBuilder& inherits() {
         static_assert(std::is_base_of_v<Base, T>);
         _info._base = _registry.find<Base>();
+        _lastOp = kNoOperation;
         return *this;
     }
 
@@ -26,18 +32,31 @@ public:
     template <class V, class C>
         requires std::is_base_of_v<C, T>
     ClassBuilder& field(std::string name, V C::*member) {
-        _info._fields.push_back(FieldInfo{
-            std::move(name), FieldCodec<V>::typeName(),
-            [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
-                V value = static_cast<T&>(c).*member;
-                if (FieldCodec<V>::read(j, value, ctx)) static_cast<T&>(c).*member = std::move(value);
-            },
-            [member](const Component& c) { return nlohmann::json(FieldCodec<V>::write(static_cast<const T&>(c).*member)); }});
+        return addField<V>(std::move(name), [member](auto& t) -> auto& { return t.*member; });
+    }
+
+    // Element `index` of an array member, as a field of its own.
+    template <class V, std::size_t N, class C>
+        requires std::is_base_of_v<C, T>
+    ClassBuilder& field(std::string name, std::array<V, N> C::*member, std::size_t index) {
+        if (index >= N)
+            throw std::logic_error("field \"" + name + "\" of " + _info.name() + " is element " + std::to_string(index) +
+                                   " of an array of " + std::to_string(N));
+        return addField<V>(std::move(name), [member, index](auto& t) -> auto& { return (t.*member)[index]; });
+    }
+
+    // Every element of an array member as a numbered field, in order: ("Waku", waku) names
+    // waku[0] "Waku1", waku[1] "Waku2", …; `first` is the first number.
+    template <class V, std::size_t N, class C>
+        requires std::is_base_of_v<C, T>
+    ClassBuilder& fields(std::string_view prefix, std::array<V, N> C::*member, int first = 1) {
+        for (std::size_t i = 0; i < N; ++i) field(std::string(prefix) + std::to_string(first + static_cast<int>(i)), member, i);
         return *this;
     }
 
     // A string field naming an asset; checked against the asset catalogue when the loader has one.
     ClassBuilder& asset(std::string name, std::string T::*member, AssetKind kind) {
+        _lastOp = kNoOperation;
         _info._fields.push_back(FieldInfo{
             std::move(name), kind == AssetKind::Picture ? "picture name" : "sound name",
             [member, kind](Component& c, const nlohmann::json& j, FieldContext& ctx) {
@@ -71,14 +90,44 @@ public:
     ClassBuilder& op(std::string name, void (T::*fn)(bool));
     ClassBuilder& op(std::string name, void (T::*fn)(const std::string&));
 
+    // How the operation registered just before is reached (Reach, in Registry.h):
+    //   c.op("Go2", &IniMove::Go2).scheduled();
+    ClassBuilder& reached(Reach reach) {
+        if (_lastOp == kNoOperation)
+            throw std::logic_error("a mark of " + _info.name() + " follows no operation: marks follow the op() they mark");
+        _info._ops[_lastOp].reach = reach;
+        return *this;
+    }
+    ClassBuilder& scheduled() { return reached(Reach::Scheduled); }
+    ClassBuilder& calledByGameCode() { return reached(Reach::GameCode); }
+    ClassBuilder& runsOnItsOwn() { return reached(Reach::OnItsOwn); }
+    ClassBuilder& inFamily() { return reached(Reach::Family); }
+
 private:
+    static constexpr std::size_t kNoOperation = static_cast<std::size_t>(-1);
+
+    // `access(t)` is the value the field reads and writes, for a T and a const T.
+    template <class V, class Access>
+    ClassBuilder& addField(std::string name, Access access) {
+        _lastOp = kNoOperation;
+        _info._fields.push_back(FieldInfo{
+            std::move(name), FieldCodec<V>::typeName(),
+            [access](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+                V value = access(static_cast<T&>(c));
+                if (FieldCodec<V>::read(j, value, ctx)) access(static_cast<T&>(c)) = std::move(value);
+            },
+            [access](const Component& c) { return nlohmann::json(FieldCodec<V>::write(access(static_cast<const T&>(c)))); }});
+        return *this;
+    }
     ClassBuilder& add(std::string name, ArgKind arg, std::function<void(Component&, const std::string&)> call) {
+        _lastOp = _info._ops.size();
         _info._opIndex[name] = _info._ops.size();
-        _info._ops.push_back(OperationInfo{std::move(name), arg, std::move(call)});
+        _info._ops.push_back(OperationInfo{std::move(name), arg, std::move(call), Reach::Control});
         return *this;
     }
     ClassInfo& _info;
     const Registry& _registry;
+    std::size_t _lastOp = kNoOperation;
 };
 
 // Parsing of an operation's argument text; throws OperationStopped on a malformed one.

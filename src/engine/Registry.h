@@ -28,12 +28,33 @@ struct FieldInfo {
 
 enum class ArgKind { None, Int, Float, Bool, String };
 
+// How an operation is reached, marked where its class registers it. The content lint asks a
+// control's binding only of operations reached by a control; the other marks say why none is
+// needed. Operations with an argument are for play scripts and tools, whatever their mark.
+enum class Reach {
+    // A control's binding calls it. Every operation is, unless marked otherwise.
+    Control,
+    // Its class schedules it by name: a sequence's steps, the start-up's and title's timers.
+    Scheduled,
+    // The game's code calls it: a rule the class applies every frame, a flag reset made from
+    // code, an advert's request for its next advert.
+    GameCode,
+    // It runs on its own when its moment comes: a banner's show when its advert arrives, the
+    // original's start hook.
+    OnItsOwn,
+    // One of a numbered family whose members other operations show as well (views STAGE001…,
+    // close-ups ITEM1_1…): a control need not bind each one, the room's reachability check
+    // covers them. Families that controls must bind whole (the slot taps) stay Control.
+    Family,
+};
+
 // A public operation: what buttons, scheduled calls and play scripts call by name.
 struct OperationInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
     // `arg` is the text of the argument (empty for operations without one).
     std::function<void(Component&, const std::string& arg)> call;
+    Reach reach = Reach::Control;
 };
 
 class ClassInfo {
@@ -79,6 +100,10 @@ public:
     // Defined in ClassBuilder.h.
     template <class T>
     ClassInfo& add(std::string name);
+    // For a class that names itself in `static constexpr std::string_view kClassName`, so that
+    // its registration, its lookups and the tools share one spelling.
+    template <class T>
+    ClassInfo& add() { return add<T>(std::string(T::kClassName)); }
 
     const ClassInfo* find(std::string_view name) const;
     const ClassInfo* find(std::type_index type) const;

@@ -16,11 +16,11 @@ void registerFlowClasses(engine::Registry& r);
 void registerAdsClasses(engine::Registry& r);
 
 void registerGameClasses(engine::Registry& r) {
-    r.add<vornFlagManager>("vornFlagManager");
-    r.add<GdManager>("GdManager");
-    r.add<vornAudioManager>("vornAudioManager");
-    r.add<Se_goVorn>("Se_goVorn");
-    r.add<Se_go2Vorn>("Se_go2Vorn");
+    r.add<vornFlagManager>();
+    r.add<GdManager>();
+    r.add<vornAudioManager>();
+    r.add<Se_goVorn>();
+    r.add<Se_go2Vorn>();
     registerScreenClasses(r);
     registerRoomClasses(r);
     registerInventoryClasses(r);

@@ -29,14 +29,31 @@ const char* argKindName(engine::ArgKind kind) {
     return "?";
 }
 
+const char* reachName(engine::Reach reach) {
+    switch (reach) {
+        case engine::Reach::Control: return "control";
+        case engine::Reach::Scheduled: return "scheduled";
+        case engine::Reach::GameCode: return "game code";
+        case engine::Reach::OnItsOwn: return "on its own";
+        case engine::Reach::Family: return "family";
+    }
+    return "?";
+}
+
 // A class as scene files and bindings see it: its own fields and operations and its bases'.
 json describeClass(const engine::ClassInfo& info) {
-    json fields = json::object(), operations = json::object();
+    json fields = json::object(), operations = json::object(), reached = json::object();
     for (const engine::FieldInfo* f : info.allFields())
         if (!fields.contains(f->name)) fields[f->name] = f->typeName;
-    for (const std::string& name : info.operationNames())
-        if (!operations.contains(name)) operations[name] = argKindName(info.findOperation(name)->arg);
+    for (const std::string& name : info.operationNames()) {
+        if (operations.contains(name)) continue;
+        const engine::OperationInfo* op = info.findOperation(name);
+        operations[name] = argKindName(op->arg);
+        // How the operations no control need bind are reached (the lint reads the same marks).
+        if (op->reach != engine::Reach::Control) reached[name] = reachName(op->reach);
+    }
     json out = {{"fields", fields}, {"operations", operations}};
+    if (!reached.empty()) out["reachedBy"] = reached;
     if (info.base()) out["base"] = info.base()->name();
     return out;
 }
@@ -53,7 +70,7 @@ json describeLock() {
 template <class Sequence>
 json describeSequence() {
     return {{"class", Sequence::kClassName},
-            {"panelCount", Sequence::kRefCount},
+            {"panelCount", Sequence::kPanelCount},
             {"startsOnTap", Sequence::design().startBy == SequenceStart::Tap}};
 }
 

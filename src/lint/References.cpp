@@ -1,13 +1,18 @@
 #include "lint/References.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "engine/ui/Image.h"
 #include "game/interface/NowNetwork.h"
 #include "game/interface/Tenmetsu.h"
+#include "game/interface/TitleDaiarogu.h"
 #include "game/interface/nowload.h"
 #include "game/interface/vornAudioManager.h"
 #include "game/puzzles/DialLock.h"
+#include "game/room/MovesVorn.h"
+#include "game/screens/SceneFlow.h"
 #include "game/screens/ScreenFader.h"
 
 namespace vorn::lint {
@@ -18,28 +23,32 @@ using engine::GameObject;
 
 // The scenes each class loads by name (in SceneFlow.cpp, MovesVorn.h, TitleDaiarogu.cpp).
 struct LoadsScene {
-    const char* cls;
+    std::string_view cls;
     const char* scene;
 };
 
 constexpr LoadsScene kScenesLoaded[] = {
-    {"IniMove", "splash"},           {"splashMove", "vorntitle"},     {"MovesTitleVorn", "vornroom1"},
-    {"MovesVorn", "vornending1"},    {"MovesVorn", "vornending2"},    {"MoveEndVorn", "vorntitle"},
-    {"TitleDaiarogu", "vorntitle"},
+    {game::IniMove::kClassName, "splash"},
+    {game::splashMove::kClassName, "vorntitle"},
+    {game::MovesTitleVorn::kClassName, "vornroom1"},
+    {game::MovesVorn::kClassName, "vornending1"},
+    {game::MovesVorn::kClassName, "vornending2"},
+    {game::MoveEndVorn::kClassName, "vorntitle"},
+    {game::TitleDaiarogu::kClassName, "vorntitle"},
 };
 
 // Objects the classes look up by name at run time.
 struct FindsObject {
-    const char* cls;
+    std::string_view cls;
     const char* object;
     bool needsImage;      // its picture is switched
     bool activeAtStart;   // looked up once, before the first frame, among active objects
 };
 
 constexpr FindsObject kObjectsFound[] = {
-    {"Tenmetsu", game::Tenmetsu::kBlinkingObject, true, false},
-    {"NowNetwork", game::NowNetwork::kBlinkingObject, true, false},
-    {"nowload", game::nowload::kLoadingObject, false, true},
+    {game::Tenmetsu::kClassName, game::Tenmetsu::kBlinkingObject, true, false},
+    {game::NowNetwork::kClassName, game::NowNetwork::kBlinkingObject, true, false},
+    {game::nowload::kClassName, game::nowload::kLoadingObject, false, true},
 };
 
 bool activeInScene(const GameObject& object) {
@@ -78,7 +87,7 @@ void checkObjectsFound(const LintScene& scene, const GameObject& o, const engine
 void checkFaderOverlay(const LintScene& scene, const GameObject& o, const game::ScreenFader& fader, ProblemList& problems) {
     const engine::Image* overlay = fader.overlay.get();
     if (!overlay) {
-        scene.report(problems, o, "ScreenFader.overlay is not set; a transition would stop at its first step");
+        scene.report(problems, o, std::string(game::ScreenFader::kClassName) + ".overlay is not set; a transition would stop at its first step");
         return;
     }
     const GameObject* root = &o;
@@ -86,7 +95,7 @@ void checkFaderOverlay(const LintScene& scene, const GameObject& o, const game::
     for (const GameObject* x = &overlay->object(); x; x = x->parent())
         if (x == root) return;
     scene.report(problems, o,
-                 "ScreenFader.overlay " + overlay->object().path() + " is not under the fader's root " + root->path() +
+                 std::string(game::ScreenFader::kClassName) + ".overlay " + overlay->object().path() + " is not under the fader's root " + root->path() +
                      ", so it is gone after the first scene load");
 }
 
@@ -95,7 +104,7 @@ void checkAssetFields(const LintScene& scene, const content::ContentFolder& cont
     if (const auto* audio = dynamic_cast<const game::vornAudioManager*>(&c)) {
         for (std::size_t i = 0; i < audio->clip.size(); ++i)
             if (!audio->clip[i].empty() && !content.hasSound(audio->clip[i]))
-                scene.report(problems, o, "vornAudioManager.clip[" + std::to_string(i) + "]: no sound named \"" + audio->clip[i] + "\"");
+                scene.report(problems, o, std::string(game::vornAudioManager::kClassName) + ".clip[" + std::to_string(i) + "]: no sound named \"" + audio->clip[i] + "\"");
     }
     if (const auto* lock = dynamic_cast<const game::DialLock*>(&c); lock && checkPictures) {
         for (std::size_t i = 0; i < lock->boxPicture.size(); ++i)

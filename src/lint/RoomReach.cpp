@@ -105,13 +105,14 @@ private:
             if ((_room = o->getComponent<game::MovesVorn>())) break;
         }
         if (!_room) {
-            _scene.report(_problems, "the room has no MovesVorn, so none of its views can be shown");
+            _scene.report(_problems, "the room has no " + std::string(game::MovesVorn::kClassName) + ", so none of its views can be shown");
             return false;
         }
         _rooms = _room->PanelRooms.get();
         _items = _room->PanelItems.get();
-        if (!_rooms) _scene.report(_problems, _room->object(), "MovesVorn.PanelRooms is not set, so no view can be shown");
-        if (!_items) _scene.report(_problems, _room->object(), "MovesVorn.PanelItems is not set, so no close-up can be shown");
+        const std::string room(game::MovesVorn::kClassName);
+        if (!_rooms) _scene.report(_problems, _room->object(), room + ".PanelRooms is not set, so no view can be shown");
+        if (!_items) _scene.report(_problems, _room->object(), room + ".PanelItems is not set, so no close-up can be shown");
         if (!_rooms || !_items) return false;
         for (auto& c : _rooms->children())
             if (!c->isDestroyed()) _views.push_back(c.get());

@@ -73,7 +73,7 @@ void TextFit::check(const LintScene& scene, ProblemList& problems) {
                 if (text.empty()) {
                     if (!label->text.empty())
                         scene.report(problems, *o,
-                                     std::string("has a TextLocalizer without ") + t.name + " text: the label is blank in " + t.name);
+                                     "has a " + std::string(game::TextLocalizer::kClassName) + " without " + t.name + " text: the label is blank in " + t.name);
                     continue;
                 }
                 const int size = localizer->*t.fontSize != 0 ? localizer->*t.fontSize : label->fontSize;

@@ -114,16 +114,16 @@ private:
         for (int k = 1; k <= 10; ++k) {
             GameObject& icon = s.createObject(numbered("Item", k), &bar);
             icon.setActive(false);
-            if (wanted(icon.name())) icons.ref(k - 1) = &icon;
+            if (wanted(icon.name())) icons.items[static_cast<std::size_t>(k - 1)] = &icon;
             // Frames start shown, so that the room's start visibly hides them.
             GameObject& frame = s.createObject(numbered("Waku", k), &bar);
-            if (wanted(frame.name())) waku.ref(k - 1) = &frame;
+            if (wanted(frame.name())) waku.waku[static_cast<std::size_t>(k - 1)] = &frame;
         }
         for (int i = 0; i < static_cast<int>(kPictures.size()); ++i) {
             const std::string& name = kPictures[static_cast<std::size_t>(i)];
             const std::string slot = "Item" + name.substr(4, name.find('_') - 4);
             GameObject& picture = s.createObject(name, s.find("Bar/" + slot));
-            if (wanted(name)) pictures.ref(i) = &picture;
+            if (wanted(name)) pictures.icons[static_cast<std::size_t>(i)] = &picture;
         }
         if (wanted("PanelItems")) waku.PanelItems = viewer.PanelItems = &strip;
     }

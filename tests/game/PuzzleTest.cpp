@@ -249,10 +249,11 @@ private:
 
     template <class T>
     static void addSequence(Scene& s, GameObject& strip) {
-        GameObject& o = s.createObject(T::kClassName);
+        GameObject& o = s.createObject(std::string(T::kClassName));
         T& seq = o.addComponent<T>();
         seq.PanelRooms = &strip;
-        for (int k = 1; k <= static_cast<int>(T::kRefCount); ++k) seq.ref(k - 1) = &s.createObject(numbered("PANEL", k), &o);
+        for (std::size_t i = 0; i < seq.panels.size(); ++i)
+            seq.panels[i] = &s.createObject(numbered("PANEL", static_cast<int>(i) + 1), &o);
     }
 };
 
@@ -706,14 +707,14 @@ TEST(PuzzleFailures, AnOperationStopsWhereAReferenceIsMissingAndKeepsWhatItDid) 
              for (int k = 1; k <= 9; ++k) EXPECT_FALSE(hidden(r, "VornAmime1", k)) << k;
          }},
         {"sequence 1 without PANEL3: the other steps still run",
-         {{}, true, true, [](Scene& s) { in<VornAmime1>(s).ref(2) = nullptr; }}, runSequence("VornAmime1"),
+         {{}, true, true, [](Scene& s) { in<VornAmime1>(s).panels[2] = nullptr; }}, runSequence("VornAmime1"),
          "VornAmime1", "mo3", {25},
          [&hidden](Room& r) {
              for (int k : {1, 2, 4, 5, 6, 7, 8, 9}) EXPECT_TRUE(hidden(r, "VornAmime1", k)) << k;
              EXPECT_EQ(stripText(r.strip()), "strip -210000 0 0");
          }},
         {"sequence 4 without PANEL2: that step stops before its sound",
-         {{}, true, true, [](Scene& s) { in<VornAmime4>(s).ref(1) = nullptr; }}, runSequence("VornAmime4"),
+         {{}, true, true, [](Scene& s) { in<VornAmime4>(s).panels[1] = nullptr; }}, runSequence("VornAmime4"),
          "VornAmime4", "mo2", {33, 33, 33},
          [](Room& r) { EXPECT_EQ(stripText(r.strip()), "strip -345000 0 0"); }},
         {"sequence 2 without the sound player: the trigger is taken, nothing follows", {{}, true, false, {}},

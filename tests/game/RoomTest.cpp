@@ -93,8 +93,8 @@ public:
     explicit Room(Leave leave = {}, const std::vector<int>& before = {}) {
         engine.setLogger(&log);
         engine.setAudio(&audio);
-        engine.registry().add<vornFlagManager>("vornFlagManager");
-        engine.registry().add<vornAudioManager>("vornAudioManager");
+        engine.registry().add<vornFlagManager>();
+        engine.registry().add<vornAudioManager>();
         registerRoomClasses(engine.registry());
         engine.library().add("boot", [leave](engine::Scene& s) {
             if (!leave.store) s.createObject("Flags").addComponent<vornFlagManager>();

@@ -68,7 +68,7 @@ class OneInstanceStore : public ::testing::Test {};
 struct StoreName {
     template <class T>
     static std::string GetName(int) {
-        return T::kClassName;
+        return std::string(T::kClassName);
     }
 };
 using StoreClasses = ::testing::Types<vornFlagManager, GdManager>;

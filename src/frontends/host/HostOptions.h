@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "game/interface/vornAudioManager.h"
+#include "game/state/FlagStore.h"
 #include "platform/Device.h"
 #include "platform/LocalAdsService.h"
 #include "platform/LocalConsentService.h"
@@ -15,11 +17,11 @@ namespace vorn::frontends {
 
 // The game's classes and fields that play scripts and tools read by name (flags, sounds).
 struct GameClassNames {
-    std::string flagStore = "vornFlagManager";      // progress flags
-    std::string adFlagStore = "GdManager";          // ad-state flags
-    std::string flagsField = "flags";               // the flag table of either store
-    std::string soundEffects = "vornAudioManager";  // the sound-effect player
-    std::string clipField = "clip";                 // its clip table: sound effect N is entry N
+    std::string flagStore{game::vornFlagManager::kClassName};       // progress flags
+    std::string adFlagStore{game::GdManager::kClassName};           // ad-state flags
+    std::string flagsField{game::vornFlagManager::kFlagsField};     // the flag table of either store
+    std::string soundEffects{game::vornAudioManager::kClassName};   // the sound-effect player
+    std::string clipField{game::vornAudioManager::kClipField};      // its clip table: sound effect N is entry N
 };
 
 // What every frontend is started with: the command line's options.

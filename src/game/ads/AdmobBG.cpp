@@ -82,8 +82,11 @@ void AdmobBG::afterFullScreenContent() {
 void AdmobBG::reflect(engine::ClassBuilder<AdmobBG>& c) {
     c.field("Load1", &AdmobBG::Load1)
         .op("LoadInterstitialAd", &AdmobBG::LoadInterstitialAd)
+        .calledByGameCode()  // when created, and after each advert
         .op("insute", &AdmobBG::insute)
-        .op("insuteoff", &AdmobBG::insuteoff);
+        .scheduled()  // the resume advert's show and cover
+        .op("insuteoff", &AdmobBG::insuteoff)
+        .scheduled();
 }
 
 }  // namespace vorn::game

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/ClassBuilder.h"
 #include "engine/Script.h"
@@ -16,6 +17,8 @@ namespace vorn::game {
 // flag and loads a fresh advert for the next resume.
 class AdmobBG : public engine::Script {
 public:
+    static constexpr std::string_view kClassName = "AdmobBG";
+
     engine::Handle<engine::GameObject> Load1;
 
     void onCreated() override;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/ClassBuilder.h"
 #include "engine/Script.h"
@@ -11,7 +12,9 @@ namespace vorn::game {
 
 // A banner kept at one edge of the screen: placed and loaded before the first frame, placed
 // anew on every resume, shown and hidden by the scene content. AdmobHeader and AdmobFooter
-// differ only in the edge, the advert unit and their operations' names.
+// differ only in the edge, the advert unit and their operations' names. A banner shows itself
+// when its advert arrives, and a hidden one is released, so its show runs on its own: a show
+// from a control would find nothing until the next request.
 class AdmobBanner : public engine::Script {
 protected:
     AdmobBanner(platform::AdPosition edge, std::string adUnitId) : _edge(edge), _adUnitId(std::move(adUnitId)) {}
@@ -29,6 +32,8 @@ private:
 
 class AdmobHeader : public AdmobBanner {
 public:
+    static constexpr std::string_view kClassName = "AdmobHeader";
+
     AdmobHeader();
     void HeaderShow() { show(); }
     void HeaderHide() { hide(); }
@@ -37,7 +42,7 @@ public:
         if (!paused) RequestBanner1();
     }
     static void reflect(engine::ClassBuilder<AdmobHeader>& c) {
-        c.op("HeaderShow", &AdmobHeader::HeaderShow).op("HeaderHide", &AdmobHeader::HeaderHide);
+        c.op("HeaderShow", &AdmobHeader::HeaderShow).runsOnItsOwn().op("HeaderHide", &AdmobHeader::HeaderHide);
     }
 
 private:
@@ -46,6 +51,8 @@ private:
 
 class AdmobFooter : public AdmobBanner {
 public:
+    static constexpr std::string_view kClassName = "AdmobFooter";
+
     AdmobFooter();
     void FooterShow() { show(); }
     void FooterHide() { hide(); }
@@ -54,7 +61,7 @@ public:
         if (!paused) RequestBanner2();
     }
     static void reflect(engine::ClassBuilder<AdmobFooter>& c) {
-        c.op("FooterShow", &AdmobFooter::FooterShow).op("FooterHide", &AdmobFooter::FooterHide);
+        c.op("FooterShow", &AdmobFooter::FooterShow).runsOnItsOwn().op("FooterHide", &AdmobFooter::FooterHide);
     }
 
 private:

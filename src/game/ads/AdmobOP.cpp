@@ -133,7 +133,8 @@ void AdmobOP::reflect(engine::ClassBuilder<AdmobOP>& c) {
         .field("fadeOverlay", &AdmobOP::fadeOverlay)
         .field("fadeDuration", &AdmobOP::fadeDuration)
         .op("ShowOrGo", &AdmobOP::ShowOrGo)
-        .op("LoadInterstitialAd", &AdmobOP::LoadInterstitialAd);
+        .op("LoadInterstitialAd", &AdmobOP::LoadInterstitialAd)
+        .calledByGameCode();  // when created, and after each advert
 }
 
 }  // namespace vorn::game

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/ClassBuilder.h"
 #include "engine/Engine.h"
@@ -23,6 +24,8 @@ namespace vorn::game {
 // player behind an opaque cover that swallows every tap.
 class AdmobOP : public engine::Script {
 public:
+    static constexpr std::string_view kClassName = "AdmobOP";
+
     void onCreated() override;
     void onStart() override;
     void onDestroyed() override;

@@ -7,12 +7,12 @@
 namespace vorn::game {
 
 void registerAdsClasses(engine::Registry& r) {
-    r.add<GdprDoui>("GdprDoui");
-    r.add<AttPermissionRequest>("AttPermissionRequest");
-    r.add<AdmobOP>("AdmobOP");
-    r.add<AdmobBG>("AdmobBG");
-    r.add<AdmobHeader>("AdmobHeader");
-    r.add<AdmobFooter>("AdmobFooter");
+    r.add<GdprDoui>();
+    r.add<AttPermissionRequest>();
+    r.add<AdmobOP>();
+    r.add<AdmobBG>();
+    r.add<AdmobHeader>();
+    r.add<AdmobFooter>();
 }
 
 }  // namespace vorn::game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "engine/Script.h"
 #include "platform/ConsentService.h"
@@ -13,6 +14,8 @@ namespace vorn::game {
 // the next scene), so its steps keep nothing of the object.
 class GdprDoui : public engine::Script {
 public:
+    static constexpr std::string_view kClassName = "GdprDoui";
+
     void onStart() override;
     // The completion of the consent update.
     void OnConsentInfoUpdated(const std::optional<platform::FormError>& error);
@@ -21,6 +24,8 @@ public:
 // The hook for a tracking-permission request; on Android there is nothing to ask.
 class AttPermissionRequest : public engine::Script {
 public:
+    static constexpr std::string_view kClassName = "AttPermissionRequest";
+
     void onCreated() override {}
 };
 

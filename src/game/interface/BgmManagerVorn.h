@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/ClassBuilder.h"
 #include "engine/Script.h"
 #include "engine/ui/Rect.h"
@@ -12,6 +14,8 @@ namespace vorn::game {
 // choice is saved with the game; the volume lasts only as long as the scene.
 class BgmManagerVorn : public engine::Script {
 public:
+    static constexpr std::string_view kClassName = "BgmManagerVorn";
+
     engine::Handle<engine::Rect> BgmWindow;
     engine::Handle<engine::SoundSource> SoundSource_BGM;
     engine::Handle<engine::Slider> slider3;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/ClassBuilder.h"
 #include "engine/Script.h"
 #include "engine/ui/Rect.h"
@@ -9,6 +11,8 @@ namespace vorn::game {
 // The quit-the-app dialog: the Android back key brings it up, its yes button ends the app.
 class Daiarogu : public engine::Script {
 public:
+    static constexpr std::string_view kClassName = "Daiarogu";
+
     engine::Handle<engine::Rect> End1;
 
     void onFrame() override;

@@ -12,15 +12,15 @@
 namespace vorn::game {
 
 void registerInterfaceClasses(engine::Registry& r) {
-    r.add<MovesWindowVorn>("MovesWindowVorn");
-    r.add<Daiarogu>("Daiarogu");
-    r.add<TitleDaiarogu>("TitleDaiarogu");
-    r.add<Tenmetsu>("Tenmetsu");
-    r.add<NowNetwork>("NowNetwork");
-    r.add<FillImageScript>("FillImageScript");
-    r.add<load_icon>("load_icon");
-    r.add<nowload>("nowload");
-    r.add<BgmManagerVorn>("BgmManagerVorn");
+    r.add<MovesWindowVorn>();
+    r.add<Daiarogu>();
+    r.add<TitleDaiarogu>();
+    r.add<Tenmetsu>();
+    r.add<NowNetwork>();
+    r.add<FillImageScript>();
+    r.add<load_icon>();
+    r.add<nowload>();
+    r.add<BgmManagerVorn>();
 }
 
 }  // namespace vorn::game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/ClassBuilder.h"
 #include "engine/GameObject.h"
 #include "engine/Script.h"
@@ -13,6 +15,8 @@ namespace vorn::game {
 // at its closed position.
 class MovesWindowVorn : public engine::Script {
 public:
+    static constexpr std::string_view kClassName = "MovesWindowVorn";
+
     engine::Handle<engine::Rect> storywindow;
     engine::Handle<engine::GameObject> seikou;
     engine::Handle<engine::Rect> Howto;

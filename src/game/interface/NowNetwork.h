@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/ClassBuilder.h"
 #include "engine/GameObject.h"
 #include "engine/Script.h"
@@ -10,6 +12,8 @@ namespace vorn::game {
 // is set; until then the next switch time stays where it is.
 class NowNetwork : public engine::Script {
 public:
+    static constexpr std::string_view kClassName = "NowNetwork";
+
     static constexpr const char* kBlinkingObject = "on1";
 
     engine::Handle<engine::GameObject> den1;  // for the content only; the blink finds "on1" by name

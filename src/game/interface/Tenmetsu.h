@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/ClassBuilder.h"
 #include "engine/GameObject.h"
 #include "engine/Script.h"
@@ -9,6 +11,8 @@ namespace vorn::game {
 // Blinks the picture of the object named "BATT": drawn for one interval, not drawn for the next.
 class Tenmetsu : public engine::Script {
 public:
+    static constexpr std::string_view kClassName = "Tenmetsu";
+
     static constexpr const char* kBlinkingObject = "BATT";
 
     engine::Handle<engine::GameObject> BAT1;  // for the content only; the blink finds "BATT" by name

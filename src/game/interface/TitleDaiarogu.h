@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/ClassBuilder.h"
 #include "engine/Script.h"
 #include "engine/ui/Rect.h"
@@ -10,6 +12,8 @@ namespace vorn::game {
 // as they are in memory; the title decides what becomes of them. No button plays a sound.
 class TitleDaiarogu : public engine::Script {
 public:
+    static constexpr std::string_view kClassName = "TitleDaiarogu";
+
     engine::Handle<engine::Rect> Title1;
 
     void TitleBotton();

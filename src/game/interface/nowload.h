@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/ClassBuilder.h"
 #include "engine/GameObject.h"
 #include "engine/Script.h"
@@ -10,6 +12,8 @@ namespace vorn::game {
 // object is looked up once, before the first frame, so it must be active when the scene starts.
 class nowload : public engine::Script {
 public:
+    static constexpr std::string_view kClassName = "nowload";
+
     static constexpr const char* kLoadingObject = "NowLoading";
 
     engine::Handle<engine::GameObject> loadingImg;

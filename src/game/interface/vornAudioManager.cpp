@@ -10,7 +10,7 @@ void vornAudioManager::PlaySE(int soundNumber) {
 
 void vornAudioManager::reflect(engine::ClassBuilder<vornAudioManager>& c) {
     c.field("SoundSource_SE", &vornAudioManager::SoundSource_SE)
-        .field("clip", &vornAudioManager::clip)
+        .field(std::string(kClipField), &vornAudioManager::clip)
         .field("se", &vornAudioManager::se)
         .op("PlaySE", &vornAudioManager::PlaySE);
 }

@@ -1,5 +1,6 @@
 #include "game/inventory/IconShowDelVorn.h"
 
+#include "engine/OperationStopped.h"
 #include "game/state/FlagStore.h"
 
 namespace vorn::game {
@@ -10,11 +11,11 @@ void IconShowDelVorn::onFrame() {
 
 void IconShowDelVorn::showOrHideIcon(int item) {
     const bool present = progressFlag(flag::held(item)) && !progressFlag(flag::usedUp(item));
-    ref(item - 1).required().setActive(present);
+    engine::at(items, item - 1).required().setActive(present);
 }
 
 void IconShowDelVorn::reflect(engine::ClassBuilder<IconShowDelVorn>& c) {
-    reflectRefs(c, [](std::size_t i) { return numberedName("Item", i); });
+    c.fields("Item", &IconShowDelVorn::items);
 }
 
 }  // namespace vorn::game

@@ -1,17 +1,22 @@
 #pragma once
 
+#include <array>
+#include <string_view>
+
 #include "engine/ClassBuilder.h"
+#include "engine/GameObject.h"
 #include "engine/Script.h"
-#include "game/inventory/NumberedRefs.h"
 #include "game/state/Flags.h"
 
 namespace vorn::game {
 
 // The slot icons follow the held and used-up flags. Nothing else links the two, so the pass
 // runs every frame and sets every icon every time, remembering nothing.
-class IconShowDelVorn : public engine::Script, public NumberedRefs<IconShowDelVorn, flag::kItemCount> {
+class IconShowDelVorn : public engine::Script {
 public:
-    // Fields Item1 … Item10: the slot icons.
+    static constexpr std::string_view kClassName = "IconShowDelVorn";
+
+    std::array<engine::Handle<engine::GameObject>, flag::kItemCount> items;  // fields Item1 … Item10: the slot icons
 
     void onFrame() override;
 

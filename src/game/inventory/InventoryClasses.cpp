@@ -7,10 +7,10 @@
 namespace vorn::game {
 
 void registerInventoryClasses(engine::Registry& r) {
-    r.add<IconShowDelVorn>("IconShowDelVorn");
-    r.add<ItemIconVorn>("ItemIconVorn");
-    r.add<ItemWakuVorn>("ItemWakuVorn");
-    r.add<MoveAboutItemsVorn>("MoveAboutItemsVorn");
+    r.add<IconShowDelVorn>();
+    r.add<ItemIconVorn>();
+    r.add<ItemWakuVorn>();
+    r.add<MoveAboutItemsVorn>();
 }
 
 }  // namespace vorn::game

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/OperationStopped.h"
 #include "game/state/FlagStore.h"
 #include "game/state/Flags.h"
 
@@ -32,7 +33,7 @@ constexpr std::array<PictureRule, 6> kRules = {{
     {"Icon8_1", "ITEM8_1", Switch::TwoPieces, flag::kItem8FirstPiece, flag::kItem8SecondPiece},
     {"Icon10_1", "ITEM10_1", Switch::ShownWhileClear, flag::kItem10Opened, 0},
 }};
-static_assert(kRules.size() == ItemIconVorn::kRefCount);
+static_assert(kRules.size() == ItemIconVorn::kIconCount);
 
 }  // namespace
 
@@ -44,25 +45,26 @@ void ItemIconVorn::applyRule(int rule) {
     const PictureRule& r = engine::at(kRules, rule);
     switch (r.kind) {
         case Switch::HiddenWhileSet:
-            if (progressFlag(r.flag)) ref(rule).required().setActive(false);
+            if (progressFlag(r.flag)) engine::at(icons, rule).required().setActive(false);
             break;
         case Switch::ShownWhileClear: {
             const bool opened = progressFlag(r.flag);
-            ref(rule).required().setActive(!opened);
+            engine::at(icons, rule).required().setActive(!opened);
             break;
         }
         case Switch::TwoPieces: {
             const bool first = progressFlag(r.flag), second = progressFlag(r.secondFlag);
-            if (first || second) ref(rule).required().setActive(first != second);
+            if (first || second) engine::at(icons, rule).required().setActive(first != second);
             break;
         }
     }
 }
 
 void ItemIconVorn::reflect(engine::ClassBuilder<ItemIconVorn>& c) {
-    reflectRefs(c, [](std::size_t i) { return std::string(kRules[i].picture); });
+    for (std::size_t i = 0; i < kRules.size(); ++i) c.field(kRules[i].picture, &ItemIconVorn::icons, i);
+    // The pass applies them every frame.
     for (int rule = 0; rule < static_cast<int>(kRules.size()); ++rule)
-        c.op(kRules[rule].operation, [rule](ItemIconVorn& s) { s.applyRule(rule); });
+        c.op(kRules[rule].operation, [rule](ItemIconVorn& s) { s.applyRule(rule); }).calledByGameCode();
 }
 
 }  // namespace vorn::game

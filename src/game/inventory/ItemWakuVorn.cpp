@@ -62,7 +62,7 @@ void ItemWakuVorn::clearSelection() {
 }
 
 void ItemWakuVorn::reflect(engine::ClassBuilder<ItemWakuVorn>& c) {
-    reflectRefs(c, [](std::size_t i) { return numberedName("Waku", i); });
+    c.fields("Waku", &ItemWakuVorn::waku);
     c.field("PanelItems", &ItemWakuVorn::PanelItems);
     for (int item = 1; item <= flag::kItemCount; ++item)
         c.op(tapOperationName(item), [item](ItemWakuVorn& s) { s.tapSlot(item); });

@@ -86,10 +86,12 @@ void MoveAboutItemsVorn::reflect(engine::ClassBuilder<MoveAboutItemsVorn>& c) {
     for (int rule = 0; rule < static_cast<int>(kOpenRules.size()); ++rule)
         c.op("OpenItem" + std::to_string(kOpenRules[static_cast<std::size_t>(rule)].item),
              [rule](MoveAboutItemsVorn& v) { v.openItem(rule); });
+    // OpenItem… and the room's handlers show these close-ups too.
     for (int item = 1; item <= flag::kItemCount; ++item)
         for (int number = 1; number <= kCloseUpsPerItem[static_cast<std::size_t>(item - 1)]; ++number)
             c.op(closeUpOperationName(item, number),
-                 [index = closeUpIndex(item, number)](MoveAboutItemsVorn& v) { v.showCloseUp(index); });
+                 [index = closeUpIndex(item, number)](MoveAboutItemsVorn& v) { v.showCloseUp(index); })
+                .inFamily();
 }
 
 }  // namespace vorn::game

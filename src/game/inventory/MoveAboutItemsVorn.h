@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/ClassBuilder.h"
@@ -12,6 +13,8 @@ namespace vorn::game {
 // opening writes no flag and leaves the selection as it is. Closing is ItemWakuVorn's.
 class MoveAboutItemsVorn : public engine::Script {
 public:
+    static constexpr std::string_view kClassName = "MoveAboutItemsVorn";
+
     engine::Handle<engine::GameObject> PanelItems;  // the close-up strip
 
     // Operations, registered from tables: OpenItem1 … OpenItem10 open the selected item's

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -7,8 +8,8 @@
 
 #include "engine/ClassBuilder.h"
 #include "engine/GameObject.h"
+#include "engine/OperationStopped.h"
 #include "engine/Script.h"
-#include "game/inventory/NumberedRefs.h"
 #include "game/room/Positions.h"
 
 namespace vorn::game {
@@ -65,8 +66,10 @@ protected:
         const SequenceDesign& d = Self::design();
         if (d.startBy == SequenceStart::Tap) c.op("Anime1", [](Self& s) { static_cast<PanelSequence&>(s).begin(); });
         for (std::size_t i = 0; i < d.steps.size(); ++i)
-            c.op(stepName(i), [i](Self& s) { static_cast<PanelSequence&>(s).runStep(i); });
-        for (int v : d.views()) c.op(viewOperationName(v), [v](Self& s) { static_cast<PanelSequence&>(s).showView(v); });
+            c.op(stepName(i), [i](Self& s) { static_cast<PanelSequence&>(s).runStep(i); }).scheduled();
+        // The sequence shows its views itself.
+        for (int v : d.views())
+            c.op(viewOperationName(v), [v](Self& s) { static_cast<PanelSequence&>(s).showView(v); }).inFamily();
     }
 
 private:
@@ -80,18 +83,20 @@ private:
 
 // A sequence with the fields PanelRooms, PANEL1 … PANEL<PanelCount> and the table Self::design().
 template <class Self, std::size_t PanelCount>
-class PanelSequenceOf : public PanelSequence, public NumberedRefs<Self, PanelCount> {
+class PanelSequenceOf : public PanelSequence {
 public:
+    static constexpr std::size_t kPanelCount = PanelCount;
+    std::array<engine::Handle<engine::GameObject>, PanelCount> panels;  // fields PANEL1 …
+
     PanelSequenceOf() : PanelSequence(Self::design()) {}
 
     static void reflect(engine::ClassBuilder<Self>& c) {
-        c.field("PanelRooms", &Self::PanelRooms);
-        NumberedRefs<Self, PanelCount>::reflectRefs(c, [](std::size_t i) { return numberedName("PANEL", i); });
+        c.field("PanelRooms", &Self::PanelRooms).fields("PANEL", &Self::panels);
         reflectOperations(c);
     }
 
 protected:
-    engine::Handle<engine::GameObject>& panel(int number) override { return this->ref(number - 1); }
+    engine::Handle<engine::GameObject>& panel(int number) override { return engine::at(panels, number - 1); }
 };
 
 }  // namespace vorn::game

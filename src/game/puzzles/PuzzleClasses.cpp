@@ -8,7 +8,7 @@ namespace {
 
 template <class... T>
 void addAll(engine::Registry& r) {
-    (r.add<T>(T::kClassName), ...);
+    (r.add<T>(), ...);
 }
 
 }  // namespace

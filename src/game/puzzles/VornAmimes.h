@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "game/puzzles/PanelSequence.h"
 
 namespace vorn::game {
@@ -8,26 +10,30 @@ namespace vorn::game {
 
 class VornAmime1 : public PanelSequenceOf<VornAmime1, 9> {
 public:
-    static constexpr const char* kClassName = "VornAmime1";
+    static constexpr std::string_view kClassName = "VornAmime1";
+
     static const SequenceDesign& design();
 };
 
 // Starts when an item use raises its trigger flag, as often as it is raised.
 class VornAmime2 : public PanelSequenceOf<VornAmime2, 5> {
 public:
-    static constexpr const char* kClassName = "VornAmime2";
+    static constexpr std::string_view kClassName = "VornAmime2";
+
     static const SequenceDesign& design();
 };
 
 class VornAmime3 : public PanelSequenceOf<VornAmime3, 8> {
 public:
-    static constexpr const char* kClassName = "VornAmime3";
+    static constexpr std::string_view kClassName = "VornAmime3";
+
     static const SequenceDesign& design();
 };
 
 class VornAmime4 : public PanelSequenceOf<VornAmime4, 4> {
 public:
-    static constexpr const char* kClassName = "VornAmime4";
+    static constexpr std::string_view kClassName = "VornAmime4";
+
     static const SequenceDesign& design();
 };
 

@@ -1,22 +1,15 @@
 #include "game/room/ImageDelVorn.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
+#include "engine/OperationStopped.h"
 #include "game/state/FlagStore.h"
 #include "game/state/Flags.h"
 
 namespace vorn::game {
 
 namespace {
-
-using ObjectRef = engine::Handle<engine::GameObject> ImageDelVorn::*;
-
-constexpr std::array<ObjectRef, 15> kPictures = {
-    &ImageDelVorn::Kesi1,  &ImageDelVorn::Kesi2,  &ImageDelVorn::Kesi3,  &ImageDelVorn::Kesi4,  &ImageDelVorn::Kesi5,
-    &ImageDelVorn::Kesi6,  &ImageDelVorn::Kesi7,  &ImageDelVorn::Kesi8,  &ImageDelVorn::Kesi9,  &ImageDelVorn::Kesi10,
-    &ImageDelVorn::Kesi11, &ImageDelVorn::Kesi12, &ImageDelVorn::Kesi13, &ImageDelVorn::Kesi14, &ImageDelVorn::Kesi15};
 
 // While `flag` is set, the pictures Kesi<n> are shown or hidden, in the order listed.
 struct PictureRule {
@@ -48,7 +41,7 @@ void ImageDelVorn::onFrame() {
 void ImageDelVorn::applyRule(std::size_t rule) {
     const PictureRule& r = rules()[rule];
     if (!progressFlag(r.flag)) return;
-    for (int n : r.pictures) (this->*engine::at(kPictures, n - 1)).required().setActive(r.show);
+    for (int n : r.pictures) engine::at(kesi, n - 1).required().setActive(r.show);
 }
 
 std::vector<int> ImageDelVorn::picturesShown() {
@@ -59,9 +52,10 @@ std::vector<int> ImageDelVorn::picturesShown() {
 }
 
 void ImageDelVorn::reflect(engine::ClassBuilder<ImageDelVorn>& c) {
-    for (std::size_t i = 0; i < kPictures.size(); ++i) c.field("Kesi" + std::to_string(i + 1), kPictures[i]);
+    c.fields("Kesi", &ImageDelVorn::kesi);
+    // The pass applies them every frame.
     for (std::size_t i = 0; i < rules().size(); ++i)
-        c.op("Del" + std::to_string(i + 1) + "vorn", [i](ImageDelVorn& d) { d.applyRule(i); });
+        c.op("Del" + std::to_string(i + 1) + "vorn", [i](ImageDelVorn& d) { d.applyRule(i); }).calledByGameCode();
 }
 
 }  // namespace vorn::game

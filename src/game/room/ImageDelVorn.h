@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <string_view>
+
 #include "engine/ClassBuilder.h"
 #include "engine/GameObject.h"
 #include "engine/Script.h"
@@ -11,8 +15,9 @@ namespace vorn::game {
 // from its first frame. A clear flag changes nothing back.
 class ImageDelVorn : public engine::Script {
 public:
-    engine::Handle<engine::GameObject> Kesi1, Kesi2, Kesi3, Kesi4, Kesi5, Kesi6, Kesi7, Kesi8, Kesi9, Kesi10,
-        Kesi11, Kesi12, Kesi13, Kesi14, Kesi15;
+    static constexpr std::string_view kClassName = "ImageDelVorn";
+
+    std::array<engine::Handle<engine::GameObject>, 15> kesi;  // fields Kesi1 … Kesi15
 
     void onFrame() override;
 

@@ -1,23 +1,14 @@
 #include "game/room/MovesVorn.h"
 
-#include "game/screens/ScreenFader.h"
-
-#include <array>
-
+#include "engine/OperationStopped.h"
 #include "game/interface/vornAudioManager.h"
+#include "game/screens/ScreenFader.h"
 #include "game/state/FlagStore.h"
 #include "game/state/Persistence.h"
 
 namespace vorn::game {
 
 namespace {
-
-using ObjectRef = engine::Handle<engine::GameObject> MovesVorn::*;
-
-// The selection frames of slots 1..10.
-constexpr std::array<ObjectRef, flag::kItemCount> kFrames = {
-    &MovesVorn::Waku1, &MovesVorn::Waku2, &MovesVorn::Waku3, &MovesVorn::Waku4, &MovesVorn::Waku5,
-    &MovesVorn::Waku6, &MovesVorn::Waku7, &MovesVorn::Waku8, &MovesVorn::Waku9, &MovesVorn::Waku10};
 
 // Each flag is read from the store at the moment of its test.
 const HandlerCase* chooseCase(const HandlerRow& row) {
@@ -50,7 +41,7 @@ void MovesVorn::showView(int view) { PanelRooms.required().setLocalPosition(view
 
 void MovesVorn::showCloseUp(int index) { PanelItems.required().setLocalPosition(closeUpPosition(index)); }
 
-void MovesVorn::hideFrame(int item) { (this->*engine::at(kFrames, item - 1)).required().setActive(false); }
+void MovesVorn::hideFrame(int item) { engine::at(waku, item - 1).required().setActive(false); }
 
 void MovesVorn::run(const HandlerRow& row) {
     if (const HandlerCase* c = chooseCase(row))
@@ -83,16 +74,15 @@ void MovesVorn::apply(const Step& step) {
 }
 
 void MovesVorn::reflect(engine::ClassBuilder<MovesVorn>& c) {
-    c.field("PanelRooms", &MovesVorn::PanelRooms).field("PanelItems", &MovesVorn::PanelItems);
-    for (int item = 1; item <= flag::kItemCount; ++item)
-        c.field("Waku" + std::to_string(item), kFrames[static_cast<std::size_t>(item - 1)]);
+    c.field("PanelRooms", &MovesVorn::PanelRooms).field("PanelItems", &MovesVorn::PanelItems).fields("Waku", &MovesVorn::waku);
 
-    c.op("Start", &MovesVorn::Start).op("Save", &MovesVorn::Save);
+    c.op("Start", &MovesVorn::Start).runsOnItsOwn().op("Save", &MovesVorn::Save);
     c.op("GameEnding1", &MovesVorn::GameEnding1).op("GameEnding2", &MovesVorn::GameEnding2);
-    for (int v = 1; v <= kViewCount; ++v) c.op(viewOperationName(v), [v](MovesVorn& m) { m.showView(v); });
+    // Many views and close-ups are shown only by handlers, dial locks and sequences.
+    for (int v = 1; v <= kViewCount; ++v) c.op(viewOperationName(v), [v](MovesVorn& m) { m.showView(v); }).inFamily();
     for (int item = 1; item <= flag::kItemCount; ++item) {
         for (int n = 1; n <= kCloseUpsPerItem[static_cast<std::size_t>(item - 1)]; ++n)
-            c.op(closeUpOperationName(item, n), [k = closeUpIndex(item, n)](MovesVorn& m) { m.showCloseUp(k); });
+            c.op(closeUpOperationName(item, n), [k = closeUpIndex(item, n)](MovesVorn& m) { m.showCloseUp(k); }).inFamily();
     }
     for (const auto* table : {&navigationHandlers(), &pickupHandlers(), &useHandlers()}) {
         for (const HandlerRow& row : *table) c.op(std::string(row.name), [&row](MovesVorn& m) { m.run(row); });

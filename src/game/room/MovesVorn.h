@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
+#include <string_view>
+
 #include "engine/ClassBuilder.h"
 #include "engine/GameObject.h"
 #include "engine/Script.h"
 #include "game/room/HandlerSteps.h"
+#include "game/state/Flags.h"
 
 namespace vorn::game {
 
@@ -12,10 +16,13 @@ namespace vorn::game {
 // The strip positions are the only record of what is shown.
 class MovesVorn : public engine::Script {
 public:
+    static constexpr std::string_view kClassName = "MovesVorn";
+
     engine::Handle<engine::GameObject> PanelRooms;
     engine::Handle<engine::GameObject> PanelItems;
-    engine::Handle<engine::GameObject> Waku1, Waku2, Waku3, Waku4, Waku5, Waku6, Waku7, Waku8, Waku9, Waku10;
+    std::array<engine::Handle<engine::GameObject>, flag::kItemCount> waku;  // fields Waku1 … Waku10: the selection frames
 
+    // The original's start hook under its own name; it does nothing.
     void Start() {}
     // Writes every progress flag to the preference store; no sound, no notice.
     void Save();

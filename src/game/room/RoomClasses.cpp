@@ -7,8 +7,8 @@
 namespace vorn::game {
 
 void registerRoomClasses(engine::Registry& r) {
-    r.add<MovesVorn>("MovesVorn");
-    r.add<ImageDelVorn>("ImageDelVorn");
+    r.add<MovesVorn>();
+    r.add<ImageDelVorn>();
 }
 
 }  // namespace vorn::game

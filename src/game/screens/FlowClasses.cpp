@@ -6,13 +6,13 @@
 namespace vorn::game {
 
 void registerFlowClasses(engine::Registry& r) {
-    r.add<IniMove>("IniMove");
-    r.add<splashMove>("splashMove");
-    r.add<MovesTitleVorn>("MovesTitleVorn");
-    r.add<MoveEndVorn>("MoveEndVorn");
-    r.add<GoodendReview>("GoodendReview");
-    r.add<Share>("Share");
-    r.add<TextLocalizer>("TextLocalizer");
+    r.add<IniMove>();
+    r.add<splashMove>();
+    r.add<MovesTitleVorn>();
+    r.add<MoveEndVorn>();
+    r.add<GoodendReview>();
+    r.add<Share>();
+    r.add<TextLocalizer>();
 }
 
 }  // namespace vorn::game

@@ -56,6 +56,7 @@ void MovesTitleVorn::FollowYouTube() { openAddress(settings::kMakerYouTube); }
 void MovesTitleVorn::reflect(engine::ClassBuilder<MovesTitleVorn>& c) {
     c.field("KAKUSHI", &MovesTitleVorn::KAKUSHI)
         .op("KESHI", &MovesTitleVorn::KESHI)
+        .scheduled()
         .op("NewScene", &MovesTitleVorn::NewScene)
         .op("LoadScene", &MovesTitleVorn::LoadScene)
         .op("PrivacyPolicyPUSH", &MovesTitleVorn::PrivacyPolicyPUSH)

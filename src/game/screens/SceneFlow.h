@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/ClassBuilder.h"
 #include "engine/Script.h"
 #include "engine/ui/SoundSource.h"
@@ -9,22 +11,28 @@ namespace vorn::game {
 // The start-up scene: three seconds, then the splash with no visible fade.
 class IniMove : public engine::Script {
 public:
+    static constexpr std::string_view kClassName = "IniMove";
+
     void onStart() override { invoke("Go2", 3); }
     void Go2();
-    static void reflect(engine::ClassBuilder<IniMove>& c) { c.op("Go2", &IniMove::Go2); }
+    static void reflect(engine::ClassBuilder<IniMove>& c) { c.op("Go2", &IniMove::Go2).scheduled(); }
 };
 
 // The splash: loads the ad-state flags, then the title three seconds later.
 class splashMove : public engine::Script {
 public:
+    static constexpr std::string_view kClassName = "splashMove";
+
     void onStart() override;
     void Go1();
-    static void reflect(engine::ClassBuilder<splashMove>& c) { c.op("Go1", &splashMove::Go1); }
+    static void reflect(engine::ClassBuilder<splashMove>& c) { c.op("Go1", &splashMove::Go1).scheduled(); }
 };
 
 // The title: new game, continue, the privacy policy by language and the maker's pages.
 class MovesTitleVorn : public engine::Script {
 public:
+    static constexpr std::string_view kClassName = "MovesTitleVorn";
+
     engine::Handle<engine::GameObject> KAKUSHI;
 
     void onStart() override { invoke("KESHI", 6); }
@@ -45,6 +53,8 @@ private:
 // Both ending scenes: the ending music unless switched off, the maker's pages, back to the title.
 class MoveEndVorn : public engine::Script {
 public:
+    static constexpr std::string_view kClassName = "MoveEndVorn";
+
     engine::Handle<engine::SoundSource> EndBGM;
 
     void onStart() override;
@@ -59,6 +69,8 @@ public:
 // A review hook that does nothing on this platform.
 class GoodendReview : public engine::Script {
 public:
+    static constexpr std::string_view kClassName = "GoodendReview";
+
     void Rev() {}
     static void reflect(engine::ClassBuilder<GoodendReview>& c) { c.op("Rev", &GoodendReview::Rev); }
 };

@@ -3,6 +3,6 @@
 
 namespace vorn::game {
 
-void registerScreenClasses(engine::Registry& r) { r.add<ScreenFader>("ScreenFader"); }
+void registerScreenClasses(engine::Registry& r) { r.add<ScreenFader>(); }
 
 }  // namespace vorn::game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/ClassBuilder.h"
 #include "engine/Routine.h"
@@ -20,7 +21,7 @@ namespace vorn::game {
 // transition runs; its colour is black at the current opacity.
 class ScreenFader : public SceneSingleton<ScreenFader> {
 public:
-    static constexpr const char* kClassName = "ScreenFader";
+    static constexpr std::string_view kClassName = "ScreenFader";
 
     engine::Handle<engine::Image> overlay;
 

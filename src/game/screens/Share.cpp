@@ -31,7 +31,7 @@ engine::Routine Share::TakeSSAndShare() {
 }
 
 void Share::reflect(engine::ClassBuilder<Share>& c) {
-    c.field("Menuwindow", &Share::Menuwindow).op("GoShare", &Share::GoShare).op("SSS", &Share::SSS);
+    c.field("Menuwindow", &Share::Menuwindow).op("GoShare", &Share::GoShare).op("SSS", &Share::SSS).scheduled();
 }
 
 }  // namespace vorn::game

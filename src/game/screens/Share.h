@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/ClassBuilder.h"
 #include "engine/Script.h"
 #include "engine/ui/Rect.h"
@@ -10,6 +12,8 @@ namespace vorn::game {
 // at the end of a frame into "shared img.png" in the cache folder, and opens the share sheet.
 class Share : public engine::Script {
 public:
+    static constexpr std::string_view kClassName = "Share";
+
     engine::Handle<engine::Rect> Menuwindow;
 
     void GoShare();

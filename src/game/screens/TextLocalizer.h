@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/ClassBuilder.h"
 #include "engine/Script.h"
@@ -11,6 +12,8 @@ namespace vorn::game {
 // language; every other language keeps the scene's text. A font size of 0 keeps the label's.
 class TextLocalizer : public engine::Script {
 public:
+    static constexpr std::string_view kClassName = "TextLocalizer";
+
     std::string JapaneseText;
     int JapaneseFontSize = 0;
     std::string koreanText;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/ClassBuilder.h"
@@ -12,6 +13,7 @@ template <class T>
 class FlagStore : public SceneSingleton<T> {
 public:
     std::vector<bool> flags;
+    static constexpr std::string_view kFlagsField = "flags";
 
     // Every flag false; the table keeps its length.
     void ResetFlags() { flags.assign(flags.size(), false); }
@@ -19,15 +21,17 @@ public:
     void onCreated() override { this->keepOrRemove(true); }
 
 protected:
+    // The title resets the progress flags from code; nothing resets the ad-state flags.
     static void reflectStore(engine::ClassBuilder<T>& c) {
-        c.field("flags", &T::flags).op("ResetFlags", &T::ResetFlags);
+        c.field(std::string(kFlagsField), &T::flags).op("ResetFlags", &T::ResetFlags).calledByGameCode();
     }
 };
 
 // The progress flags: 256 of them, all false at creation (state/Flags.h says what each means).
 class vornFlagManager : public FlagStore<vornFlagManager> {
 public:
-    static constexpr const char* kClassName = "vornFlagManager";
+    static constexpr std::string_view kClassName = "vornFlagManager";
+
     static constexpr std::size_t kCount = 256;
     vornFlagManager() { flags.assign(kCount, false); }
     static void reflect(engine::ClassBuilder<vornFlagManager>& c) { reflectStore(c); }
@@ -36,7 +40,8 @@ public:
 // The ad-state flags; their number is scene content (at least 3).
 class GdManager : public FlagStore<GdManager> {
 public:
-    static constexpr const char* kClassName = "GdManager";
+    static constexpr std::string_view kClassName = "GdManager";
+
     GdManager() { flags.assign(3, false); }
     static void reflect(engine::ClassBuilder<GdManager>& c) { reflectStore(c); }
 };
