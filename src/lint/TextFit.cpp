@@ -5,7 +5,7 @@
 
 #include "engine/ui/Text.h"
 #include "render/TextLayout.h"
-#include "render/Unicode.h"
+#include "text/Unicode.h"
 #include "game/screens/TextLocalizer.h"
 
 namespace vorn::lint {
@@ -33,7 +33,7 @@ constexpr Translation kTranslations[] = {
 // The characters the renderer lays out: tabs as spaces, other control characters left out.
 std::u32string drawnCharacters(std::string_view utf8) {
     std::u32string out;
-    for (char32_t c : render::decodeUtf8(utf8)) {
+    for (char32_t c : text::decodeUtf8(utf8)) {
         if (c == U'\t') out.push_back(U' ');
         else if (c == U'\n' || c >= 0x20) out.push_back(c);
     }
@@ -86,7 +86,7 @@ void TextFit::check(const LintScene& scene, ProblemList& problems) {
 void TextFit::checkText(const LintScene& scene, ProblemList& problems, const engine::GameObject& label, const char* language,
                         const char* languageName, const std::string& text, int fontSize, engine::Vec2 box) {
     const std::u32string drawn = drawnCharacters(text);
-    if (std::all_of(drawn.begin(), drawn.end(), [](char32_t c) { return c == U'\n' || render::isBreakSpace(c); })) return;
+    if (std::all_of(drawn.begin(), drawn.end(), [](char32_t c) { return c == U'\n' || text::isBreakSpace(c); })) return;
     const std::string what = std::string("the ") + languageName + " text " + inQuotes(text) + " at font size " + std::to_string(fontSize);
     const int width = wholeUnits(box.x), height = wholeUnits(box.y);
     if (width <= 0 || height <= 0) {
@@ -105,7 +105,7 @@ void TextFit::checkText(const LintScene& scene, ProblemList& problems, const eng
     const Word word = widestWord(drawn, pixels);
     if (word.width > width)
         scene.report(problems, label,
-                     what + " breaks inside " + inQuotes(render::encodeUtf8(word.text)) + ", which is " +
+                     what + " breaks inside " + inQuotes(text::encodeUtf8(word.text)) + ", which is " +
                          std::to_string(word.width) + " wide; its rectangle is " + formatNumber(box.x) + " wide");
 }
 
@@ -130,10 +130,10 @@ TextFit::Word TextFit::widestWord(std::u32string_view text, int pixelSize) {
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char32_t c = text[i];
-        if (c == U'\n' || render::isBreakSpace(c)) {
+        if (c == U'\n' || text::isBreakSpace(c)) {
             measure(i);
             start = i + 1;
-        } else if (i > start && render::mayBreakBetween(text[i - 1], c)) {
+        } else if (i > start && text::mayBreakBetween(text[i - 1], c)) {
             measure(i);
             start = i;
         }
@@ -143,14 +143,6 @@ TextFit::Word TextFit::widestWord(std::u32string_view text, int pixelSize) {
 }
 
 // A line's width as the renderer measures it: each run in the font that has its characters.
-int TextFit::lineWidth(std::u32string_view line, int pixelSize) {
-    int width = 0;
-    for (const render::FontRun& run : _fonts.runs(line, pixelSize)) {
-        TTF_Font* font = _fonts.font(run.face, pixelSize);
-        int w = 0, h = 0;
-        if (font && TTF_SizeUTF8(font, render::encodeUtf8(run.text).c_str(), &w, &h) == 0) width += w;
-    }
-    return width;
-}
+int TextFit::lineWidth(std::u32string_view line, int pixelSize) { return _fonts.measure().width(line, pixelSize); }
 
 }  // namespace vorn::lint

@@ -1,29 +1,25 @@
 #pragma once
 
-#include <functional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "FontSet.h"
 #include "SdlHandles.h"
 #include "engine/ui/Text.h"
+#include "text/LineBreak.h"
+#include "text/TextMeasure.h"
 
 namespace vorn::render {
 
-// How far along the free space a text sits for an alignment: 0 left/top, 0.5 middle, 1 right/bottom.
-float alignmentX(engine::TextAlign align);
-float alignmentY(engine::TextAlign align);
+// Blocks sit in their boxes as the portable layout says.
+using text::alignmentX;
+using text::alignmentY;
 
-using MeasureText = std::function<int(std::u32string_view)>;
+// The text laid out for a box `width` pixels wide as the portable measure lays it out with the
+// fonts' advances (text::TextMeasure): its lines, and where each run of one font starts.
+text::TextBlock layoutTextBlock(FontSet& fonts, std::string_view utf8, int pixelSize, int width);
 
-// Splits text into lines no wider than `width` where it can: at newlines, after spaces, and
-// between Chinese or Japanese characters; a word wider than a line is broken between characters.
-// Spaces at the end of a line are dropped.
-std::vector<std::u32string> breakLines(std::u32string_view text, int width, const MeasureText& measure);
-
-// The text laid out for a box `width` pixels wide, white with coverage in alpha, lines aligned
-// within the block. Null when nothing would show (empty text, no font).
+// That block drawn: white with coverage in alpha, lines aligned within the block, as large as
+// the layout says. Null when nothing would show (empty text, no font).
 SurfacePtr renderTextBlock(FontSet& fonts, std::string_view utf8, int pixelSize, int width, engine::TextAlign align);
 
 }  // namespace vorn::render

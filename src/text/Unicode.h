@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace vorn::render {
+namespace vorn::text {
 
 // UTF-8 to code points; a malformed sequence becomes U+FFFD so bad text still shows something.
 std::u32string decodeUtf8(std::string_view text);
@@ -17,4 +17,4 @@ bool attachesToPrevious(char32_t c);
 // Japanese characters, except before closing and after opening punctuation.
 bool mayBreakBetween(char32_t before, char32_t after);
 
-}  // namespace vorn::render
+}  // namespace vorn::text

@@ -1,6 +1,6 @@
 #include "Unicode.h"
 
-namespace vorn::render {
+namespace vorn::text {
 
 namespace {
 
@@ -100,4 +100,4 @@ bool mayBreakBetween(char32_t before, char32_t after) {
     return !noLineStart(after) && !noLineEnd(before);
 }
 
-}  // namespace vorn::render
+}  // namespace vorn::text

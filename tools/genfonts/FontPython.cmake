@@ -1,0 +1,17 @@
+# The Python that has fontTools (and brotli, for WOFF2): Debian's (python3-fonttools,
+# python3-brotli), which another python3 earlier on the PATH may not see.
+function(vorn_font_python out)
+  find_package(Python3 COMPONENTS Interpreter)
+  foreach(modules "fontTools.subset, brotli" "fontTools.subset")
+    foreach(candidate ${Python3_EXECUTABLE} /usr/bin/python3)
+      if(EXISTS ${candidate})
+        execute_process(COMMAND ${candidate} -c "import ${modules}" RESULT_VARIABLE failed OUTPUT_QUIET ERROR_QUIET)
+        if(NOT failed)
+          set(${out} ${candidate} PARENT_SCOPE)
+          return()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  message(FATAL_ERROR "no python3 with fontTools: install python3-fonttools (scripts/install-deps)")
+endfunction()
