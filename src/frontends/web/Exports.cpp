@@ -7,6 +7,7 @@
 
 #include "WebApp.h"
 #include "WebDevice.h"
+#include "engine/Scene.h"
 #include "game/Game.h"
 
 using vorn::frontends::HostOptions;
@@ -65,6 +66,14 @@ EMSCRIPTEN_KEEPALIVE int vorn_list_length() { return app ? static_cast<int>(app-
 EMSCRIPTEN_KEEPALIVE const unsigned char* vorn_strings() { return app ? app->display().newStrings().data() : nullptr; }
 
 EMSCRIPTEN_KEEPALIVE int vorn_strings_length() { return app ? static_cast<int>(app->display().newStrings().size()) : 0; }
+
+// The scene shown now, for the page's tests; empty before the first frame.
+EMSCRIPTEN_KEEPALIVE const char* vorn_scene() {
+    static std::string name;
+    const vorn::engine::Scene* scene = app && app->host().started() ? app->host().engine().currentScene() : nullptr;
+    name = scene ? scene->name() : "";
+    return name.c_str();
+}
 
 EMSCRIPTEN_KEEPALIVE const char* vorn_language() {
     static std::string language;

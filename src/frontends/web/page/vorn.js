@@ -176,6 +176,23 @@ globalThis.vorn = {
     return report;
   },
   restart: () => startGame(),
+  scene: () => state.module.UTF8ToString(state.module._vorn_scene()),
+  // The text lines on screen with their boxes in CSS pixels of the page.
+  texts() {
+    const M = state.module, n = M._vorn_list_length(), out = [];
+    if (!n) return out;
+    const f = M.HEAPF32.subarray(M._vorn_list() >> 2, (M._vorn_list() >> 2) + n);
+    const r = canvas.getBoundingClientRect(), k = r.width / canvas.width;
+    for (let i = 0, at = 1; i < f[0]; ++i) {
+      const lines = f[at] === 2 ? f[at + 21] : 0;
+      for (let l = 0; l < lines; ++l) {
+        out.push({ text: painter.strings[f[at + 22 + 2 * l]], x: r.left + f[at + 1] * k, y: r.top + f[at + 2] * k,
+                   w: f[at + 3] * k, h: f[at + 4] * k });
+      }
+      at += 22 + 2 * lines;
+    }
+    return out;
+  },
 };
 
 main().catch((e) => {
