@@ -57,8 +57,8 @@ test('cold start reaches the title, and New game the room', async () => {
   await waitForScene(page, 'vorntitle');
   // The title fades in: wait until its buttons are drawn.
   await page.waitForFunction(() => vorn.texts().some((t) => t.text === 'New game'), null, { timeout: 5000 });
-  await page.waitForTimeout(1000);
   const titled = Date.now() - started;
+  await page.waitForTimeout(1000);
   const size = await page.evaluate(() => [document.getElementById('screen').width, document.getElementById('screen').height]);
   assert.deepEqual(size, [1170, 2080], 'the canvas has the phone\'s real pixels, 9:16 in 390 × 844 at 3×');
   await page.screenshot({ path: path.join(shots, 'web-title.png') });
@@ -84,5 +84,19 @@ test('the tap-only walkthroughs pass in the browser as they do headless', async 
     const last = report.trim().split('\n').pop();
     assert.match(last, /^[1-9]\d* passed, 0 failed$/, `${name}: ${report}`);
   }
+  await page.close();
+});
+
+test('the back action opens the quit dialog, and Quit shows that the game has ended', async () => {
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await waitForScene(page, 'vorntitle');
+  await page.waitForFunction(() => vorn.texts().some((t) => t.text === 'New game'), null, { timeout: 5000 });
+  await page.goBack();
+  await page.waitForFunction(() => vorn.texts().some((t) => t.text === 'Quit the game?'), null, { timeout: 5000 });
+  await tapText(page, 'Quit');
+  await page.waitForFunction(() => !document.getElementById('ended').hidden, null, { timeout: 5000 });
+  await page.click('#again');
+  await waitForScene(page, 'startup');
   await page.close();
 });
