@@ -22,6 +22,8 @@ ALLOWED = {
     "src/frontends/headless": {"src/frontends/script", "src/frontends/host", "src/render", "src/game", "src/content",
                                "src/engine", "src/platform"},
     "src/frontends/desktop": {"src/frontends/host", "src/render", "src/game", "src/content", "src/engine", "src/platform"},
+    "src/frontends/web": {"src/frontends/script", "src/frontends/host", "src/text", "src/game", "src/content",
+                          "src/engine", "src/platform"},
     "src/lint": {"src/game", "src/content", "src/render", "src/text", "src/engine", "src/platform"},
     "src/app": {"src/frontends/desktop", "src/frontends/headless", "src/frontends/script", "src/frontends/host", "src/lint",
                 "src/game", "src/content", "src/render", "src/text", "src/engine", "src/platform"},

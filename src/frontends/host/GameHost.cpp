@@ -5,7 +5,7 @@
 #include "platform/Files.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Services.h"
-#include "platform/SqlitePreferenceStore.h"
+#include "platform/DevicePreferences.h"
 
 namespace vorn::frontends {
 
@@ -36,7 +36,7 @@ GameHost::GameHost(HostOptions options)
     const bool made = platform::makeFolders(_dataFolder, error);
     _log = std::make_unique<HostLog>(_dataFolder, _options.logToStderr);
     if (!made) _log->log(engine::LogLevel::Warning, "cannot make the data folder: " + error);
-    _prefs = platform::SqlitePreferenceStore::open(_dataFolder + "/prefs.sqlite3", *_log);
+    _prefs = platform::openDevicePreferences(_dataFolder, *_log);
     _adPanels.setCreativeFolder(_options.contentFolder + "/pictures");
 }
 
@@ -64,7 +64,7 @@ void GameHost::stop() {
 engine::Engine& GameHost::start(const std::string& scene, const std::function<void(engine::Engine&)>& prepare) {
     stop();
     _prefs.reset();
-    _prefs = platform::SqlitePreferenceStore::open(_dataFolder + "/prefs.sqlite3", *_log);
+    _prefs = platform::openDevicePreferences(_dataFolder, *_log);
 
     // Fresh services with the app's fresh memory; the consent answer stays in the preferences.
     // Their completions reach the game at the input step, on the engine's unscaled clock.

@@ -1,0 +1,84 @@
+// The functions the page calls (docs/web.md). Numbers cross as numbers; the display list and
+// its new strings are read by the page straight from the wasm memory after each frame.
+#include <memory>
+#include <string>
+
+#include <emscripten.h>
+
+#include "WebApp.h"
+#include "WebDevice.h"
+#include "engine/Scene.h"
+#include "game/Game.h"
+
+using vorn::frontends::HostOptions;
+using vorn::frontends::WebApp;
+using vorn::frontends::WebDevice;
+
+namespace {
+
+std::unique_ptr<WebApp> app;
+
+HostOptions webOptions() {
+    HostOptions o;
+    o.contentFolder = "/content";
+    o.dataFolder = "/data";
+    o.language = WebDevice::browserLanguage();
+    o.platform = WebDevice::browserPlatform();
+    o.registerClasses = vorn::game::registerGameClasses;
+    return o;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void vorn_start(int width, int height) {
+    if (!app) app = std::make_unique<WebApp>(webOptions());
+    app->start(width, height);
+}
+
+EMSCRIPTEN_KEEPALIVE void vorn_stop() {
+    if (app) app->stop();
+}
+
+EMSCRIPTEN_KEEPALIVE int vorn_frame(double dt) { return app && app->frame(dt) ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE void vorn_tap(float x, float y) {
+    if (app) app->tap(x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void vorn_back() {
+    if (app) app->back();
+}
+
+EMSCRIPTEN_KEEPALIVE void vorn_pause(int paused) {
+    if (app) app->setPaused(paused != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void vorn_resize(int width, int height) {
+    if (app) app->resize(width, height);
+}
+
+EMSCRIPTEN_KEEPALIVE const float* vorn_list() { return app ? app->display().floats().data() : nullptr; }
+
+EMSCRIPTEN_KEEPALIVE int vorn_list_length() { return app ? static_cast<int>(app->display().floats().size()) : 0; }
+
+EMSCRIPTEN_KEEPALIVE const unsigned char* vorn_strings() { return app ? app->display().newStrings().data() : nullptr; }
+
+EMSCRIPTEN_KEEPALIVE int vorn_strings_length() { return app ? static_cast<int>(app->display().newStrings().size()) : 0; }
+
+// The scene shown now, for the page's tests; empty before the first frame.
+EMSCRIPTEN_KEEPALIVE const char* vorn_scene() {
+    static std::string name;
+    const vorn::engine::Scene* scene = app && app->host().started() ? app->host().engine().currentScene() : nullptr;
+    name = scene ? scene->name() : "";
+    return name.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vorn_language() {
+    static std::string language;
+    language = app ? app->host().options().language : WebDevice::browserLanguage();
+    return language.c_str();
+}
+
+}  // extern "C"

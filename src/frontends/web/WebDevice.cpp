@@ -1,0 +1,69 @@
+#include "WebDevice.h"
+
+#include <cstdlib>
+
+#include <emscripten.h>
+
+#include "platform/Files.h"
+
+namespace {
+// clang-format off
+EM_JS(int, vorn_open_url, (const char* url), {
+    const w = globalThis.open && globalThis.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+    return w === undefined ? 0 : 1;
+});
+
+EM_JS(char*, vorn_browser_languages, (), {
+    const nav = globalThis.navigator || {};
+    const list = (nav.languages && nav.languages.length ? nav.languages : [nav.language || "en"]).join(",");
+    const size = lengthBytesUTF8(list) + 1;
+    const out = _malloc(size);
+    stringToUTF8(list, out, size);
+    return out;
+});
+
+EM_JS(int, vorn_browser_platform, (), {
+    const agent = (globalThis.navigator && globalThis.navigator.userAgent) || "";
+    if (/Android/i.test(agent)) return 0;
+    if (/iPhone|iPad|iPod/i.test(agent)) return 1;
+    return 2;
+});
+// clang-format on
+}  // namespace
+
+namespace vorn::frontends {
+
+bool WebDevice::openUrl(const std::string& url) {
+    if (!platform::isBrowsableUrl(url)) {
+        _log.log(engine::LogLevel::Warning, "refused to open \"" + url + "\": only http and https addresses are opened");
+        return false;
+    }
+    // With noopener the browser gives no window back, so a blocked pop-up cannot be told apart.
+    vorn_open_url(url.c_str());
+    return true;
+}
+
+bool WebDevice::writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::string error;
+    if (platform::writeFileAtomic(path, bytes, error)) return true;
+    _log.log(engine::LogLevel::Error, error);
+    return false;
+}
+
+std::string WebDevice::browserLanguage() {
+    char* list = vorn_browser_languages();
+    std::string first(list);
+    std::free(list);
+    first = first.substr(0, first.find(','));
+    return platform::languageFromLocale(first);
+}
+
+platform::Platform WebDevice::browserPlatform() {
+    switch (vorn_browser_platform()) {
+        case 0: return platform::Platform::Android;
+        case 1: return platform::Platform::Ios;
+        default: return platform::Platform::Desktop;
+    }
+}
+
+}  // namespace vorn::frontends

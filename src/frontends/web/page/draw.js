@@ -1,0 +1,243 @@
+// Draws the engine's display list (docs/web.md) on a 2D canvas, as src/render/Painter does on the
+// desktop: pictures tinted by their colour, rectangles, texts line by line as the C++ side laid
+// them out, clips, alpha, rotation about a pivot, and the horizontal, vertical and radial fills.
+
+const ITEM_FLOATS = 22;
+const PICTURE = 0, RECTANGLE = 1, TEXT = 2;
+const FILL_NONE = 0, FILL_HORIZONTAL = 1, FILL_VERTICAL = 2, FILL_RADIAL = 3;
+const ALIGN_X = [0, 0.5, 1, 0, 0.5, 1, 0, 0.5, 1];
+const ALIGN_Y = [0, 0, 0, 0.5, 0.5, 0.5, 1, 1, 1];
+const RADIAL_START = [90, 0, 270, 180];  // bottom, right, top, left: degrees clockwise from right
+
+export function fontFor(pixels, cjkFirst) {
+  return cjkFirst ? `${pixels}px "Noto Sans CJK JP", "Noto Sans CJK", VornSans, sans-serif`
+                  : `${pixels}px VornSans, "Noto Sans CJK JP", "Noto Sans CJK", sans-serif`;
+}
+
+// Pictures by name, fetched on first sight and decoded by the browser; those not drawn lately go
+// first when the decoded pixels pass the budget. Pictures on screen are never let go.
+export class PictureCache {
+  constructor(base, budgetBytes) {
+    this.base = base;
+    this.budget = budgetBytes;
+    this.entries = new Map();  // name → { img, ready, failed, bytes, lastUsed }
+    this.bytes = 0;
+    this.frame = 0;
+  }
+
+  get(name) {
+    let e = this.entries.get(name);
+    if (!e) {
+      const img = new Image();
+      e = { img, ready: false, failed: false, bytes: 0, lastUsed: this.frame };
+      img.decoding = 'async';
+      img.src = this.base + encodeURIComponent(name) + '.png';
+      img.decode().then(() => {
+        e.ready = true;
+        e.bytes = img.naturalWidth * img.naturalHeight * 4;
+        this.bytes += e.bytes;
+      }, () => {
+        e.failed = true;
+        console.warn('vorn: the picture "' + name + '" cannot be shown');
+      });
+      this.entries.set(name, e);
+    }
+    e.lastUsed = this.frame;
+    return e;
+  }
+
+  // After each frame: over budget, the least recently drawn go (a failed one stays, never retried).
+  endFrame() {
+    if (this.bytes > this.budget) {
+      const old = [...this.entries].filter(([, e]) => e.ready && e.lastUsed < this.frame)
+                                   .sort((a, b) => a[1].lastUsed - b[1].lastUsed);
+      for (const [name, e] of old) {
+        if (this.bytes <= this.budget) break;
+        this.bytes -= e.bytes;
+        e.img.src = '';
+        this.entries.delete(name);
+      }
+    }
+    ++this.frame;
+  }
+
+  get resident() { return [...this.entries.values()].filter((e) => e.ready).length; }
+}
+
+export class Painter {
+  constructor(ctx, pictures) {
+    this.ctx = ctx;
+    this.pictures = pictures;
+    this.strings = [];
+    this.tints = new Map();  // "name|r,g,b" → canvas
+    this.cjkFirst = false;
+    this.checker = null;
+  }
+
+  // New strings of a frame: u32 number, u32 length, UTF-8 bytes, padding to 4.
+  addStrings(bytes) {
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    const decoder = new TextDecoder();
+    for (let at = 0; at + 8 <= bytes.byteLength;) {
+      const number = view.getUint32(at, true), length = view.getUint32(at + 4, true);
+      this.strings[number] = decoder.decode(bytes.subarray(at + 8, at + 8 + length));
+      at += 8 + ((length + 3) & ~3);
+    }
+  }
+
+  paint(list) {
+    const ctx = this.ctx;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = '#000';
+    ctx.fillRect(0, 0, ctx.canvas.width, ctx.canvas.height);
+    const count = list[0];
+    let at = 1;
+    for (let i = 0; i < count; ++i) {
+      const lines = list[at] === TEXT ? list[at + 21] : 0;
+      this.item(list, at);
+      at += ITEM_FLOATS + 2 * lines;
+    }
+  }
+
+  item(f, at) {
+    const kind = f[at], x = f[at + 1], y = f[at + 2], w = f[at + 3], h = f[at + 4];
+    const px = f[at + 5], py = f[at + 6], angle = f[at + 7];
+    const r = f[at + 8], g = f[at + 9], b = f[at + 10], a = Math.min(1, Math.max(0, f[at + 11]));
+    if (!(a > 0)) return;
+    const ctx = this.ctx;
+    ctx.save();
+    if (f[at + 12]) {
+      const c = pixelBox(f[at + 13], f[at + 14], f[at + 15], f[at + 16]);
+      if (c.w <= 0 || c.h <= 0) { ctx.restore(); return; }
+      ctx.beginPath();
+      ctx.rect(c.x, c.y, c.w, c.h);
+      ctx.clip();
+    }
+    ctx.globalAlpha = a;
+    if (angle) {
+      ctx.translate(px, py);
+      ctx.rotate(angle * Math.PI / 180);
+      ctx.translate(-px, -py);
+    }
+    const box = pixelBox(x, y, w, h);
+    if (box.w > 0 && box.h > 0) {
+      if (kind === TEXT) this.text(f, at, box, r, g, b);
+      else this.filled(f, at, kind, box, r, g, b);
+    }
+    ctx.restore();
+  }
+
+  filled(f, at, kind, box, r, g, b) {
+    const method = f[at + 18], amount = Math.min(1, Math.max(0, f[at + 19])), origin = f[at + 20];
+    const clockwise = f[at + 21] !== 0;
+    if (method !== FILL_NONE && amount <= 0) return;
+    let source = null;
+    if (kind === PICTURE) {
+      const name = this.strings[f[at + 17]];
+      const e = this.pictures.get(name);
+      if (e.failed) source = this.missing();
+      else if (!e.ready) return;  // drawn from the frame its pixels are decoded
+      else source = isWhite(r, g, b) ? e.img : this.tinted(name, e.img, r, g, b);
+    }
+    const ctx = this.ctx;
+    const tw = source ? source.width || source.naturalWidth : 1, th = source ? source.height || source.naturalHeight : 1;
+    let sx = 0, sy = 0, sw = tw, sh = th, dx = box.x, dy = box.y, dw = box.w, dh = box.h;
+    if (method === FILL_RADIAL && amount < 1) {
+      // The fan's angles are taken in the unit square of the box, as on the desktop.
+      const start = RADIAL_START[((origin % 4) + 4) % 4] * Math.PI / 180;
+      const end = start + (clockwise ? 1 : -1) * 2 * Math.PI * amount;
+      ctx.save();
+      ctx.translate(box.x, box.y);
+      ctx.scale(box.w, box.h);
+      ctx.beginPath();
+      ctx.moveTo(0.5, 0.5);
+      ctx.arc(0.5, 0.5, 1, start, end, !clockwise);
+      ctx.closePath();
+      ctx.restore();
+      ctx.clip();
+    } else if (method === FILL_HORIZONTAL && amount < 1) {
+      dw = Math.round(box.w * amount);
+      sw = Math.max(1, Math.round(tw * amount));
+      if (origin === 1) { dx += box.w - dw; sx = tw - sw; }
+    } else if (method === FILL_VERTICAL && amount < 1) {
+      dh = Math.round(box.h * amount);
+      sh = Math.max(1, Math.round(th * amount));
+      if (origin !== 1) { dy += box.h - dh; sy = th - sh; }  // 0: from the bottom
+    }
+    if (dw <= 0 || dh <= 0) return;
+    if (source) {
+      ctx.drawImage(source, sx, sy, sw, sh, dx, dy, dw, dh);
+    } else {
+      ctx.fillStyle = rgb(r, g, b);
+      ctx.fillRect(dx, dy, dw, dh);
+    }
+  }
+
+  text(f, at, box, r, g, b) {
+    const pixels = f[at + 17], align = f[at + 18], lineHeight = f[at + 19], ascent = f[at + 20], count = f[at + 21];
+    if (!count) return;
+    let blockW = 0;
+    for (let i = 0; i < count; ++i) blockW = Math.max(blockW, f[at + ITEM_FLOATS + 2 * i + 1]);
+    const ax = ALIGN_X[align] ?? 0.5, ay = ALIGN_Y[align] ?? 0.5;
+    const blockX = box.x + Math.round((box.w - blockW) * ax);
+    const blockY = box.y + Math.round((box.h - lineHeight * count) * ay);
+    const ctx = this.ctx;
+    ctx.font = fontFor(pixels, this.cjkFirst);
+    ctx.textBaseline = 'alphabetic';
+    ctx.textAlign = 'left';
+    ctx.fillStyle = rgb(r, g, b);
+    for (let i = 0; i < count; ++i) {
+      const line = this.strings[f[at + ITEM_FLOATS + 2 * i]];
+      const width = f[at + ITEM_FLOATS + 2 * i + 1];
+      if (line) ctx.fillText(line, blockX + Math.round((blockW - width) * ax), blockY + i * lineHeight + ascent);
+    }
+  }
+
+  // The picture's colours multiplied by the tint, its own alpha kept (SDL's colour mod).
+  tinted(name, img, r, g, b) {
+    const key = name + '|' + r + ',' + g + ',' + b;
+    let c = this.tints.get(key);
+    if (!c) {
+      c = document.createElement('canvas');
+      c.width = img.naturalWidth;
+      c.height = img.naturalHeight;
+      const t = c.getContext('2d');
+      t.drawImage(img, 0, 0);
+      t.globalCompositeOperation = 'multiply';
+      t.fillStyle = rgb(r, g, b);
+      t.fillRect(0, 0, c.width, c.height);
+      t.globalCompositeOperation = 'destination-in';
+      t.drawImage(img, 0, 0);
+      if (this.tints.size >= 32) this.tints.delete(this.tints.keys().next().value);
+      this.tints.set(key, c);
+    }
+    return c;
+  }
+
+  // What a picture that cannot be read looks like: a magenta and black checker.
+  missing() {
+    if (!this.checker) {
+      const c = document.createElement('canvas');
+      c.width = c.height = 16;
+      const t = c.getContext('2d');
+      t.fillStyle = '#000'; t.fillRect(0, 0, 16, 16);
+      t.fillStyle = '#f0f'; t.fillRect(0, 0, 8, 8); t.fillRect(8, 8, 8, 8);
+      this.checker = c;
+    }
+    return this.checker;
+  }
+}
+
+// Whole pixels by rounding each edge, so neighbouring boxes meet without gaps or overlaps.
+function pixelBox(x, y, w, h) {
+  const x0 = Math.round(x), y0 = Math.round(y), x1 = Math.round(x + w), y1 = Math.round(y + h);
+  return { x: x0, y: y0, w: x1 - x0, h: y1 - y0 };
+}
+
+function isWhite(r, g, b) { return r >= 1 && g >= 1 && b >= 1; }
+
+function rgb(r, g, b) {
+  const c = (v) => Math.round(Math.min(1, Math.max(0, v)) * 255);
+  return `rgb(${c(r)},${c(g)},${c(b)})`;
+}

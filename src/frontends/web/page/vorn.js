@@ -1,0 +1,201 @@
+// The page: loads the core, sizes the canvas to the device's real pixels, runs one game frame per
+// animation frame and draws its display list, turns pointer taps, the history's back action and
+// the page's visibility into the game's taps, back key and pause (docs/web.md).
+import createVorn from './vorn-core.js';
+import { Painter, PictureCache, fontFor } from './draw.js';
+import { Sound } from './audio.js';
+
+const CANVAS_W = 1080, CANVAS_H = 1920;
+const PICTURE_BUDGET = 96 * 1024 * 1024;  // decoded pixels; a phone has far less memory than a desktop
+
+const canvas = document.getElementById('screen');
+const area = document.getElementById('area');
+const ctx = canvas.getContext('2d', { alpha: false });
+const progress = document.getElementById('progress');
+const status = document.getElementById('status');
+const endedCover = document.getElementById('ended');
+
+const measurer = document.createElement('canvas').getContext('2d');
+const widths = new Map();
+let cjkFirst = false;
+function measureText(text, pixels) {
+  const key = pixels + '|' + text;
+  let w = widths.get(key);
+  if (w === undefined) {
+    measurer.font = fontFor(pixels, cjkFirst);
+    w = measurer.measureText(text).width;
+    if (widths.size > 4096) widths.clear();
+    widths.set(key, w);
+  }
+  return w;
+}
+
+function step(fraction, text) {
+  progress.style.width = Math.round(fraction * 100) + '%';
+  status.textContent = text;
+}
+
+const sound = new Sound('content/sounds/');
+const pictures = new PictureCache('content/pictures/', PICTURE_BUDGET);
+const painter = new Painter(ctx, pictures);
+const state = { frames: 0, running: false, hidden: document.hidden, ended: false, last: null, module: null };
+
+// The largest rectangle of the canvas's shape that fits the safe area, in device pixels.
+function layout() {
+  const dpr = globalThis.devicePixelRatio || 1;
+  const aw = Math.max(1, Math.floor(area.clientWidth * dpr)), ah = Math.max(1, Math.floor(area.clientHeight * dpr));
+  let w = aw, h = Math.round(aw * CANVAS_H / CANVAS_W);
+  if (h > ah) { h = ah; w = Math.round(ah * CANVAS_W / CANVAS_H); }
+  w = Math.max(1, w); h = Math.max(1, h);
+  if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
+  canvas.style.width = (w / dpr) + 'px';
+  canvas.style.height = (h / dpr) + 'px';
+  return { w, h };
+}
+
+function draw(M) {
+  const sn = M._vorn_strings_length();
+  if (sn) painter.addStrings(M.HEAPU8.subarray(M._vorn_strings(), M._vorn_strings() + sn));
+  const n = M._vorn_list_length();
+  if (n) painter.paint(M.HEAPF32.subarray(M._vorn_list() >> 2, (M._vorn_list() >> 2) + n));
+  pictures.endFrame();
+}
+
+function tick(now) {
+  const M = state.module;
+  if (!state.running || state.hidden) return;
+  const dt = state.last === null ? 1 / 60 : (now - state.last) / 1000;
+  state.last = now;
+  const going = M._vorn_frame(dt);
+  draw(M);
+  ++state.frames;
+  if (going) requestAnimationFrame(tick);
+  else end();
+}
+
+function run() {
+  state.running = true;
+  state.last = null;
+  requestAnimationFrame(tick);
+}
+
+// The quit dialog's Yes cannot close a tab: the game stops and says so, with a way back in.
+function end() {
+  state.running = false;
+  state.ended = true;
+  endedCover.hidden = false;
+  if (matchMedia('(display-mode: standalone)').matches) window.close();
+}
+
+function startGame() {
+  const { w, h } = layout();
+  state.module._vorn_start(w, h);
+  state.ended = false;
+  endedCover.hidden = true;
+  run();
+}
+
+function toScreen(e) {
+  const r = canvas.getBoundingClientRect();
+  const x = (e.clientX - r.left) * canvas.width / r.width, y = (e.clientY - r.top) * canvas.height / r.height;
+  return x >= 0 && y >= 0 && x < canvas.width && y < canvas.height ? { x, y } : null;
+}
+
+function listen(M) {
+  // A tap is a pointer lifted where it went down on the screen: no zoom, scroll, selection or menu.
+  let down = null;
+  canvas.addEventListener('pointerdown', (e) => { e.preventDefault(); down = e.pointerId; sound.unlock(); });
+  canvas.addEventListener('pointerup', (e) => {
+    e.preventDefault();
+    sound.unlock();
+    if (e.pointerId !== down) return;
+    down = null;
+    const p = toScreen(e);
+    if (p && state.running) M._vorn_tap(p.x, p.y);
+  });
+  canvas.addEventListener('pointercancel', () => { down = null; });
+  for (const type of ['contextmenu', 'selectstart', 'dblclick', 'gesturestart']) {
+    document.addEventListener(type, (e) => e.preventDefault());
+  }
+  document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+  document.addEventListener('touchend', (e) => { if (e.target === canvas) e.preventDefault(); }, { passive: false });
+
+  // The browser's back action is the back key: one history entry of our own catches it each time.
+  history.pushState({ vorn: true }, '');
+  addEventListener('popstate', () => {
+    if (state.running) M._vorn_back();
+    history.pushState({ vorn: true }, '');
+  });
+
+  document.addEventListener('visibilitychange', () => {
+    state.hidden = document.hidden;
+    M._vorn_pause(document.hidden ? 1 : 0);
+    if (!document.hidden && state.running) { state.last = null; requestAnimationFrame(tick); }
+  });
+  addEventListener('resize', () => { const { w, h } = layout(); M._vorn_resize(w, h); });
+  document.getElementById('again').addEventListener('click', startGame);
+}
+
+async function main() {
+  step(0.1, 'Loading the fonts');
+  await document.fonts.load(fontFor(40, false)).catch(() => {});
+  step(0.3, 'Loading the game');
+  const M = await createVorn({
+    web: { audio: sound, measureText },
+    setStatus: () => {},
+  });
+  state.module = M;
+  cjkFirst = /^(ja|ko|zh)/.test(M.UTF8ToString(M._vorn_language()));
+  painter.cjkFirst = cjkFirst;
+  step(1, 'Starting');
+  listen(M);
+  document.getElementById('loading').hidden = true;
+  startGame();
+}
+
+// For tests and tools: the state, and play-script lines run through the game's own runner.
+globalThis.vorn = {
+  state,
+  pictures,
+  runScript(lines, language = 'en') {
+    const M = state.module;
+    state.running = false;
+    M._vorn_stop();
+    const bytes = M.lengthBytesUTF8(lines) + 1, at = M._malloc(bytes);
+    M.stringToUTF8(lines, at, bytes);
+    const lb = M.lengthBytesUTF8(language) + 1, lat = M._malloc(lb);
+    M.stringToUTF8(language, lat, lb);
+    const report = M.UTF8ToString(M._vorn_run_script(at, lat));
+    M._free(at);
+    M._free(lat);
+    // A script's data folders are its own; their preferences go with them.
+    for (let i = localStorage.length - 1; i >= 0; --i) {
+      const key = localStorage.key(i);
+      if (key && key.startsWith('vorn.prefs:/tmp/')) localStorage.removeItem(key);
+    }
+    return report;
+  },
+  restart: () => startGame(),
+  scene: () => state.module.UTF8ToString(state.module._vorn_scene()),
+  // The text lines on screen with their boxes in CSS pixels of the page.
+  texts() {
+    const M = state.module, n = M._vorn_list_length(), out = [];
+    if (!n) return out;
+    const f = M.HEAPF32.subarray(M._vorn_list() >> 2, (M._vorn_list() >> 2) + n);
+    const r = canvas.getBoundingClientRect(), k = r.width / canvas.width;
+    for (let i = 0, at = 1; i < f[0]; ++i) {
+      const lines = f[at] === 2 ? f[at + 21] : 0;
+      for (let l = 0; l < lines; ++l) {
+        out.push({ text: painter.strings[f[at + 22 + 2 * l]], x: r.left + f[at + 1] * k, y: r.top + f[at + 2] * k,
+                   w: f[at + 3] * k, h: f[at + 4] * k });
+      }
+      at += 22 + 2 * lines;
+    }
+    return out;
+  },
+};
+
+main().catch((e) => {
+  status.textContent = 'The game cannot start: ' + e.message;
+  console.error(e);
+});

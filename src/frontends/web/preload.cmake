@@ -1,0 +1,10 @@
+# Fills PRELOAD/content with CONTENT's scenes and an empty stand-in for each of its pictures.
+file(REMOVE_RECURSE ${PRELOAD}/content)
+file(MAKE_DIRECTORY ${PRELOAD}/content/scenes ${PRELOAD}/content/pictures)
+file(GLOB scenes ${CONTENT}/scenes/*.json)
+file(COPY ${scenes} DESTINATION ${PRELOAD}/content/scenes)
+file(GLOB pictures RELATIVE ${CONTENT}/pictures ${CONTENT}/pictures/*.png)
+foreach(p ${pictures})
+  file(TOUCH ${PRELOAD}/content/pictures/${p})
+endforeach()
+file(TOUCH ${PRELOAD}/.stamp)

@@ -1,0 +1,102 @@
+// The browser build played as a phone: headless chromium, about 390 × 844 points at 3×, touch
+// and an Android user agent, the site served from 127.0.0.1. Run with `make web-browser-test`.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { serve, phone, site } from './phone.js';
+
+const shots = path.resolve(site, '..', 'tests');
+let server, browser, context;
+
+before(async () => {
+  fs.mkdirSync(shots, { recursive: true });
+  server = await serve(site);
+  ({ browser, context } = await phone());
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function waitForScene(page, name, timeout = 15000) {
+  await page.waitForFunction((n) => globalThis.vorn?.state.module && vorn.scene() === n, name, { timeout });
+}
+
+// How many distinct colours the canvas shows, sampled on a grid: a blank screen has one.
+async function colours(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const copy = document.createElement('canvas');
+    copy.width = c.width; copy.height = c.height;
+    const t = copy.getContext('2d');
+    t.drawImage(c, 0, 0);
+    const seen = new Set();
+    for (let y = 0; y < c.height; y += 37) {
+      for (let x = 0; x < c.width; x += 37) seen.add(t.getImageData(x, y, 1, 1).data.join(','));
+    }
+    return seen.size;
+  });
+}
+
+async function tapText(page, text) {
+  const box = (await page.evaluate(() => vorn.texts())).find((t) => t.text === text);
+  assert.ok(box, `"${text}" is on screen`);
+  await page.touchscreen.tap(box.x + box.w / 2, box.y + box.h / 2);
+}
+
+test('cold start reaches the title, and New game the room', async () => {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  const started = Date.now();
+  await page.goto(server.url);
+  await page.waitForFunction(() => globalThis.vorn?.state.frames > 0, null, { timeout: 15000 });
+  const firstFrame = Date.now() - started;
+  await waitForScene(page, 'vorntitle');
+  // The title fades in: wait until its buttons are drawn.
+  await page.waitForFunction(() => vorn.texts().some((t) => t.text === 'New game'), null, { timeout: 5000 });
+  const titled = Date.now() - started;
+  await page.waitForTimeout(1000);
+  const size = await page.evaluate(() => [document.getElementById('screen').width, document.getElementById('screen').height]);
+  assert.deepEqual(size, [1170, 2080], 'the canvas has the phone\'s real pixels, 9:16 in 390 × 844 at 3×');
+  await page.screenshot({ path: path.join(shots, 'web-title.png') });
+  assert.ok(await colours(page) > 8, 'the title is drawn');
+
+  await tapText(page, 'New game');
+  await waitForScene(page, 'vornroom1');
+  await page.waitForTimeout(1500);
+  await page.screenshot({ path: path.join(shots, 'web-room.png') });
+  assert.ok(await colours(page) > 8, 'the room is drawn');
+  assert.deepEqual(errors, []);
+  console.log(`first frame ${firstFrame} ms, title drawn ${titled} ms after navigation`);
+  await page.close();
+});
+
+test('the tap-only walkthroughs pass in the browser as they do headless', async () => {
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await page.waitForFunction(() => globalThis.vorn?.state.frames > 0, null, { timeout: 15000 });
+  for (const name of ['ending1', 'ending2']) {
+    const lines = fs.readFileSync(new URL(`../content/${name}.play`, import.meta.url), 'utf8');
+    const report = await page.evaluate((l) => vorn.runScript(l), lines);
+    const last = report.trim().split('\n').pop();
+    assert.match(last, /^[1-9]\d* passed, 0 failed$/, `${name}: ${report}`);
+  }
+  await page.close();
+});
+
+test('the back action opens the quit dialog, and Quit shows that the game has ended', async () => {
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await waitForScene(page, 'vorntitle');
+  await page.waitForFunction(() => vorn.texts().some((t) => t.text === 'New game'), null, { timeout: 5000 });
+  await page.goBack();
+  await page.waitForFunction(() => vorn.texts().some((t) => t.text === 'Quit the game?'), null, { timeout: 5000 });
+  await tapText(page, 'Quit');
+  await page.waitForFunction(() => !document.getElementById('ended').hidden, null, { timeout: 5000 });
+  await page.click('#again');
+  await waitForScene(page, 'startup');
+  await page.close();
+});

@@ -1,0 +1,46 @@
+// Shared by the browser checks: the site served on 127.0.0.1 and headless chromium as a phone.
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import { chromium, devices } from 'playwright-core';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.png': 'image/png', '.wav': 'audio/wav', '.ttf': 'font/ttf', '.json': 'application/json',
+  '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json',
+};
+
+// A static server for the site folder on a free port of 127.0.0.1.
+export async function serve(folder) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://127.0.0.1');
+    const file = path.join(folder, decodeURIComponent(url.pathname === '/' ? '/index.html' : url.pathname));
+    if (!file.startsWith(folder)) { res.writeHead(403).end(); return; }
+    fs.readFile(file, (err, bytes) => {
+      if (err) { res.writeHead(404).end(); return; }
+      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' }).end(bytes);
+    });
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+}
+
+// Headless chromium as an Android phone: about 390 × 844 points at 3 pixels a point, with touch.
+export async function phone() {
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--autoplay-policy=no-user-gesture-required'],
+  });
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 },
+    deviceScaleFactor: 3,
+    isMobile: true,
+    hasTouch: true,
+    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Mobile Safari/537.36',
+    locale: 'en-GB',
+  });
+  return { browser, context };
+}
+
+export const site = path.resolve(process.env.VORN_SITE || new URL('../../build-web/site', import.meta.url).pathname);
