@@ -1,5 +1,5 @@
-# Removes scene and art files from the build's content folder that are gone from the source.
-foreach(kind scenes art)
+# Removes scene, art and solver files from the build's content folder that are gone from the source.
+foreach(kind scenes art solve)
   file(GLOB built ${TARGET}/${kind}/*.json)
   foreach(file ${built})
     get_filename_component(name ${file} NAME)

@@ -10,6 +10,7 @@
 #include "game/Game.h"
 #include "game/GameTables.h"
 #include "lint/Lint.h"
+#include "solve/Solve.h"
 #include "platform/Device.h"
 #include "platform/LocalAdsService.h"
 #include "platform/LocalConsentService.h"
@@ -25,6 +26,9 @@ const char* kUsage =
     "       vorn lint [--content DIR] [--no-assets]\n"
     "                                         check the content (docs/lint.md): one problem a\n"
     "                                         line; exit 0 if clean, 1 with problems\n"
+    "       vorn solve [--content DIR] [--hints FILE] [DIR]\n"
+    "                                         prove the room can be escaped (docs/solve.md): the\n"
+    "                                         endings' play scripts into DIR; exit 1 on a problem\n"
     "       vorn tables                       print the game's classes and tables as JSON (docs/room.md)\n"
     "       vorn --help | --version\n"
     "\n"
@@ -56,6 +60,7 @@ struct Invocation {
     DesktopOptions desktop;
     bool sized = false;
     bool noAssets = false;
+    std::string hints;
     std::string command;
     std::vector<std::string> files;
 };
@@ -119,6 +124,7 @@ const OptionRow kOptions[] = {
                                                                        : refused("--consent", "required, not-required or error", v);
      }},
     {"--verbose", false, [](Invocation& r, const std::string&) { return r.game.logToStderr = true, std::string(); }},
+    {"--hints", true, [](Invocation& r, const std::string& v) { return r.hints = v, std::string(); }},
     {"--no-assets", false, [](Invocation& r, const std::string&) { return r.noAssets = true, std::string(); }},
 };
 
@@ -143,6 +149,15 @@ int printTables(const Invocation& run) {
     return 0;
 }
 
+int runSolve(const Invocation& run) {
+    if (run.files.size() > 1) return usageError("solve takes at most one folder, for the endings' play scripts");
+    vorn::solve::SolveOptions options;
+    options.game = run.game;
+    options.hintsFile = run.hints;
+    if (!run.files.empty()) options.scriptsFolder = run.files[0];
+    return vorn::solve::runSolve(options, std::cout, std::cerr);
+}
+
 int runWindow(Invocation& run) {
     run.desktop.game = run.game;
     if (run.sized) run.desktop.window.width = run.game.width, run.desktop.window.height = run.game.height;
@@ -160,6 +175,7 @@ const CommandRow kCommands[] = {
     {"script", false, runScripts},
     {"lint", true, runLint},
     {"tables", false, printTables},
+    {"solve", false, runSolve},
 };
 
 const CommandRow* findCommand(const std::string& name) {

@@ -30,7 +30,7 @@ def view(design, n):
 
 def make(design, tables=TABLES):
     room = genroom.Room(design, INTERFACE, ICONS, genroom.Tables(tables))
-    return room.scene(), room.art(), room.room_map(), room.chart()
+    return room.scene(), room.art(), room.room_map(), room.chart(), room.solve_design()
 
 
 def scene_object(scene, path):
@@ -86,6 +86,37 @@ class Generator(unittest.TestCase):
         def unknown_icon(d):
             d["closeup"][0]["item"] = "icon-nothing"
 
+        def step(d, id):
+            return next(s for s in d["step"] if s["id"] == id)
+
+        def no_done(d):
+            step(d, "pump").pop("done")
+
+        def two_marks(d):
+            step(d, "pump")["done"] = {"flag": 107, "view": 87}
+
+        def flag_range(d):
+            step(d, "pump")["done"] = {"flag": 256}
+
+        def hint_language(d):
+            step(d, "pump")["hint"].pop("ko")
+
+        def hint_one_text(d):
+            step(d, "pump")["hint"]["ja"] = ["歯車"]
+
+        def lock_unopened(d):
+            for key in ("lock", "clues"):
+                step(d, "lock3").pop(key)
+
+        def clue_not_view(d):
+            step(d, "lock1")["clues"] = [[4, 211]]
+
+        def lock_twice(d):
+            step(d, "lock4")["lock"] = 1
+
+        def need_twice_named(d):
+            step(d, "dish")["id"] = "flower"
+
         cases = [
             (drop_view, "room.toml: view: no design for views [42]"),
             (twice, "view 1 is designed twice"),
@@ -100,6 +131,15 @@ class Generator(unittest.TestCase):
             (unknown_place, "unknown place 'attic'"),
             (unknown_need, "needs unknown step 'nowhere'"),
             (unknown_icon, "no manifest in content/art describes the picture 'icon-nothing'"),
+            (no_done, "step[13] (pump): done must name one mark"),
+            (two_marks, "step[13] (pump): done must name one mark"),
+            (flag_range, "done: flag must be a progress flag from 0 to 255, got 256"),
+            (hint_language, "step[13] (pump).hint.ko: must be two texts: a nudge, then the answer"),
+            (hint_one_text, "step[13] (pump).hint.ja: must be two texts"),
+            (lock_unopened, "room.toml: step: no step opens dial lock 3"),
+            (clue_not_view, "step[6] (lock1).clues: 211 is not a view"),
+            (lock_twice, "lock 1 is opened by step 'lock1' already"),
+            (need_twice_named, "(flower): the id is used twice"),
         ]
         for change, message in cases:
             with self.subTest(change.__name__):

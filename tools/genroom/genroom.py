@@ -7,7 +7,9 @@ Reads content/room/room.toml (the design), content/room/interface.json (the item
 windows and survivors) and content/room/game-tables.json (the game's own classes and room
 tables, as `vorn tables` prints them: views, close-ups, handlers, dials, panels), and writes
 content/scenes/vornroom1.json, content/art/room.json, docs/room-map.md and
-docs/room-chart.dot. The same files always give the same bytes. With --check nothing is
+docs/room-chart.dot, and content/solve/room.json (what `vorn solve` reads of the design: the
+steps, their done-marks and hints, the dial locks' clue sets). The same files always give the
+same bytes. With --check nothing is
 written; the exit status is 1 if any committed file differs from what the design makes, so
 CI catches a scene edited by hand or a design not regenerated. Problems are reported as
 `room.toml: WHERE: what` (or the tables file, or the scene object the game would refuse)
@@ -54,6 +56,9 @@ DIAL_FACES = {
 
 # The field type of a list of bindings ("object path, Class, Operation") in the game's classes.
 BINDINGS_TYPE = 'array of "object path, Class, Operation"'
+
+
+LANGUAGES = ("en", "ja", "ko", "zh-Hant")  # the hints' languages, as the game names them
 
 
 class DesignError(Exception):
@@ -602,6 +607,66 @@ class Room:
         lines = ",\n".join("  " + json.dumps(p, ensure_ascii=False) for p in pictures)
         return '{"pictures": [\n' + lines + "\n]}\n"
 
+    # ---------------------------------------------------------------- what the solver reads
+
+    def solve_design(self):
+        """The puzzle chain as `vorn solve` checks it: each step's needs, its done-mark (a flag,
+        the view its success shows, or an ending), its dial lock and clue sets, its hints."""
+        steps = self.design.get("step", [])
+        ids = [s.get("id") for s in steps]
+        out, locks = [], {}
+        for i, s in enumerate(steps):
+            where = f"step[{i}] ({s.get('id')})"
+            if ids.count(s.get("id")) > 1:
+                fail(where, "the id is used twice")
+            for need in s.get("needs", []):
+                if need not in ids:
+                    fail(where, f"needs unknown step {need!r}{nearest(need, [x for x in ids if x])}")
+            done = s.get("done")
+            if not isinstance(done, dict) or len(done) != 1:
+                fail(where, "done must name one mark: { flag = N }, { view = N } or { ending = N }")
+            (kind, value), = done.items()
+            if kind == "flag" and not (isinstance(value, int) and 0 <= value < 256):
+                fail(where, f"done: flag must be a progress flag from 0 to 255, got {value!r}")
+            elif kind == "view" and not self.is_view(value):
+                fail(where, f"done: view must be a view number, got {value!r}")
+            elif kind == "ending" and value not in (1, 2):
+                fail(where, f"done: ending must be 1 or 2, got {value!r}")
+            elif kind not in ("flag", "view", "ending"):
+                fail(where, f"done: unknown mark {kind!r}; a step is done by a flag, a view or an ending")
+            hint = s.get("hint")
+            if not isinstance(hint, dict):
+                fail(where, f"needs a hint in {spoken_list(LANGUAGES)}")
+            for lang in LANGUAGES:
+                texts = hint.get(lang)
+                if not (isinstance(texts, list) and len(texts) == 2 and all(isinstance(x, str) and x for x in texts)):
+                    fail(f"{where}.hint.{lang}", "must be two texts: a nudge, then the answer")
+            extra = sorted(set(hint) - set(LANGUAGES))
+            if extra:
+                fail(f"{where}.hint", f"unknown language {extra[0]!r}; hints are in {spoken_list(LANGUAGES)}")
+            row = {"id": s["id"], "needs": s.get("needs", []), "optional": bool(s.get("optional")), "done": done,
+                   "hint": {lang: hint[lang] for lang in LANGUAGES}}
+            if "lock" in s or "clues" in s:
+                lock, clues = s.get("lock"), s.get("clues")
+                if not isinstance(lock, int) or not 1 <= lock <= len(self.tables.locks):
+                    fail(where, f"lock must be a dial lock from 1 to {len(self.tables.locks)}, got {lock!r}")
+                if lock in locks:
+                    fail(where, f"lock {lock} is opened by step {locks[lock]!r} already")
+                if not (isinstance(clues, list) and clues and all(isinstance(c, list) and c for c in clues)):
+                    fail(where, "clues must be a list of clue sets, each a list of the views that together give the answer")
+                for c in clues:
+                    for n in c:
+                        if not self.is_view(n):
+                            fail(f"{where}.clues", f"{n!r} is not a view")
+                locks[lock] = s["id"]
+                row["lock"], row["clues"] = lock, clues
+            out.append(row)
+        missing = [n for n in range(1, len(self.tables.locks) + 1) if n not in locks]
+        if missing:
+            fail("step", f"no step opens dial lock {spoken_list(missing)} (a step with lock = N and its clues)")
+        text = json.dumps({"steps": out}, ensure_ascii=False, indent=1)
+        return text + "\n"
+
     # ---------------------------------------------------------------- the docs
 
     def room_map(self):
@@ -728,7 +793,8 @@ def main():
     try:
         room = Room(design, interface, other_pictures, tables)
         outputs = {"content/scenes/vornroom1.json": room.scene(), "content/art/room.json": room.art(),
-                   "docs/room-map.md": room.room_map(), "docs/room-chart.dot": room.chart()}
+                   "docs/room-map.md": room.room_map(), "docs/room-chart.dot": room.chart(),
+                   "content/solve/room.json": room.solve_design()}
     except DesignError as e:
         print(e, file=sys.stderr)
         return 2
@@ -741,6 +807,7 @@ def main():
         if args.check:
             stale.append(rel)
         else:
+            path.parent.mkdir(parents=True, exist_ok=True)
             path.write_text(text, encoding="utf-8")
             print(f"wrote {rel}")
     if stale:

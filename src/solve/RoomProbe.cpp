@@ -1,0 +1,285 @@
+#include "solve/RoomProbe.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/interface/MovesWindowVorn.h"
+#include "game/inventory/ItemWakuVorn.h"
+#include "game/room/MovesVorn.h"
+#include "game/room/Positions.h"
+#include "game/state/FlagStore.h"
+#include "platform/Files.h"
+
+namespace vorn::solve {
+
+namespace {
+
+using engine::GameObject;
+
+bool under(const GameObject* o, const GameObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
+// The child of `strip` that holds `o`: its view or close-up.
+const GameObject* childOf(const GameObject* o, const GameObject* strip) {
+    for (; o && o->parent(); o = o->parent())
+        if (o->parent() == strip) return o;
+    return nullptr;
+}
+
+int nearestPlace(float x, float pitch) { return static_cast<int>(std::lround(x / pitch)); }
+
+}  // namespace
+
+std::size_t Snapshot::bytes() const {
+    std::size_t n = sizeof(Snapshot) + flags.size() / 8 + objects.size() * sizeof(objects[0]);
+    for (const auto& p : pictures) n += sizeof(p) + p.second.capacity();
+    for (const auto& d : dials) n += sizeof(d) + d.size() * sizeof(int);
+    return n;
+}
+
+RoomProbe::RoomProbe(const frontends::HostOptions& options, const std::string& roomScene)
+    : _options(options), _roomScene(roomScene), _dataFolder(platform::makeTemporaryFolder("vorn-solve")) {
+    _app = std::make_unique<frontends::ScriptApp>(_options, _dataFolder, frontends::PainterFactory{});
+    startRoom();
+    _start = capture();
+}
+
+RoomProbe::~RoomProbe() {
+    _app.reset();
+    platform::removeTree(_dataFolder);
+}
+
+void RoomProbe::startRoom() {
+    _app->start(_roomScene);
+    _app->frame();  // the scene switches in at the start of this frame
+    collect();
+    if (!_start.flags.empty()) restore(_start);
+}
+
+bool RoomProbe::inRoom() const {
+    engine::Scene* s = _app->engine().currentScene();
+    return s && s->name() == _roomScene && _app->engine().findFirst<game::MovesVorn>();
+}
+
+std::string RoomProbe::sceneName() {
+    engine::Scene* s = _app->engine().currentScene();
+    return s ? s->name() : std::string();
+}
+
+double RoomProbe::time() { return _app->engine().time().time; }
+
+void RoomProbe::collect() {
+    engine::Engine& e = _app->engine();
+    _objects.clear();
+    _images.clear();
+    e.forEachObject([&](GameObject& o) {
+        _objects.push_back(&o);
+        if (o.getComponent<engine::Image>()) _images.push_back(&o);
+        return false;
+    });
+    auto* room = e.findFirst<game::MovesVorn>();
+    if (!room) throw engine::OperationStopped("the scene " + _roomScene + " has no room controller (MovesVorn)");
+    _viewStrip = &room->PanelRooms.required();
+    _closeUpStrip = &room->PanelItems.required();
+    auto* items = e.findFirst<game::ItemWakuVorn>();
+    _slots.clear();
+    _bar = nullptr;
+    if (items) {
+        for (int k = 0; k < static_cast<int>(game::flag::kItemCount); ++k) {
+            GameObject* frame = items->waku[static_cast<std::size_t>(k)].get();
+            _slots.push_back(frame ? frame->parent() : nullptr);
+            if (frame && frame->parent() && !_bar) _bar = frame->parent()->parent();
+        }
+    }
+    // The windows the room opens by itself for a new game; the header's are the way out.
+    _windows.clear();
+    if (auto* w = e.findFirst<game::MovesWindowVorn>())
+        for (auto* window : {w->storywindow.get(), w->Howto.get()})
+            if (window) _windows.push_back(&window->object());
+    _locks.clear();
+    e.forEachObject([&](GameObject& o) {
+        for (auto& c : o.components())
+            if (auto* lock = dynamic_cast<game::DialLock*>(c.get()); lock && !c->isDestroyed()) _locks.push_back(lock);
+        return false;
+    });
+    if (_start.flags.empty()) {
+        _startActive.clear();
+        _startPos.clear();
+        _startPictures.clear();
+        for (GameObject* o : _objects) _startActive.push_back(o->activeSelf()), _startPos.push_back(o->localPosition());
+        for (GameObject* o : _images) _startPictures.push_back(o->getComponent<engine::Image>()->picture);
+    }
+}
+
+std::uint32_t RoomProbe::indexOf(const GameObject& o) const {
+    const auto it = std::find(_objects.begin(), _objects.end(), &o);
+    return static_cast<std::uint32_t>(it - _objects.begin());
+}
+
+Flags RoomProbe::flags() const { return game::vornFlagManager::Require().flags; }
+void RoomProbe::setFlags(const Flags& f) { game::vornFlagManager::Require().flags = f; }
+
+Snapshot RoomProbe::capture() {
+    Snapshot s;
+    s.flags = flags();
+    const bool first = _startActive.empty();
+    for (std::uint32_t i = 0; i < _objects.size(); ++i) {
+        const GameObject* o = _objects[i];
+        if (first || o->activeSelf() != _startActive[i] || !(o->localPosition() == _startPos[i]))
+            s.objects.push_back({i, {o->activeSelf(), o->localPosition()}});
+    }
+    for (std::uint32_t i = 0; i < _images.size(); ++i) {
+        const std::string& p = _images[i]->getComponent<engine::Image>()->picture;
+        if (first || p != _startPictures[i]) s.pictures.push_back({i, p});
+    }
+    for (std::size_t l = 0; l < _locks.size(); ++l) {
+        s.dials.emplace_back();
+        for (std::size_t d = 0; d < _locks[l]->lockDesign().dials.size(); ++d) s.dials.back().push_back(dialValue(l, d));
+    }
+    return s;
+}
+
+int RoomProbe::dialValue(std::size_t lock, std::size_t dial) const {
+    const game::DialLock& l = *_locks.at(lock);
+    const game::Dial& d = l.lockDesign().dials.at(dial);
+    const GameObject* button = l.boxButton.at(dial).get();
+    const auto* image = button ? button->getComponent<engine::Image>() : nullptr;
+    for (int v = d.lowest; image && v <= d.highest; ++v)
+        if (l.boxPicture.at(static_cast<std::size_t>(v)) == image->picture) return v;
+    return d.start;
+}
+
+// Objects and pictures go back to the room's start and then to the snapshot's differences.
+// The dials are turned by their own operations, since a lock keeps its values to itself.
+void RoomProbe::restore(const Snapshot& s) {
+    engine::Engine& e = _app->engine();
+    for (std::size_t l = 0; l < _locks.size() && l < s.dials.size(); ++l) {
+        const auto& dials = _locks[l]->lockDesign().dials;
+        for (std::size_t d = 0; d < dials.size(); ++d) {
+            const int run = dials[d].highest - dials[d].lowest + 1;
+            const int turns = ((s.dials[l][d] - dialValue(l, d)) % run + run) % run;
+            for (int t = 0; t < turns; ++t) e.callOperation(*_locks[l], dials[d].button);
+        }
+    }
+    std::vector<bool> active = _startActive;
+    std::vector<engine::Vec3> pos = _startPos;
+    for (const auto& [i, state] : s.objects) active[i] = state.first, pos[i] = state.second;
+    for (std::uint32_t i = 0; i < _objects.size(); ++i) {
+        if (_objects[i]->activeSelf() != active[i]) _objects[i]->setActive(active[i]);
+        if (!(_objects[i]->localPosition() == pos[i])) _objects[i]->setLocalPosition(pos[i]);
+    }
+    std::vector<const std::string*> pictures;
+    for (const std::string& p : _startPictures) pictures.push_back(&p);
+    for (const auto& [i, p] : s.pictures) pictures[i] = &p;
+    for (std::uint32_t i = 0; i < _images.size(); ++i) {
+        auto* image = _images[i]->getComponent<engine::Image>();
+        if (image->picture != *pictures[i]) image->picture = *pictures[i];
+    }
+    setFlags(s.flags);
+}
+
+Screen RoomProbe::screen() const {
+    Screen s;
+    s.view = 1 - nearestPlace(_viewStrip->localPosition().x, game::kStripPitch);
+    const float x = _closeUpStrip->localPosition().x;
+    s.closeUp = std::fabs(x - game::kNoCloseUpX) < 1 ? -1 : nearestPlace(x, game::kStripPitch);
+    return s;
+}
+
+void RoomProbe::show(Screen s) {
+    _viewStrip->setLocalPosition(game::viewPosition(s.view));
+    _closeUpStrip->setLocalPosition(s.closeUp < 0 ? engine::Vec3{game::kNoCloseUpX, 0, 0} : game::closeUpPosition(s.closeUp));
+}
+
+engine::Vec2 RoomProbe::centreOf(const GameObject& o) const {
+    engine::Engine& e = _app->engine();
+    auto box = e.screenBox(o);
+    const engine::ScreenBox screen{0, 0, static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())};
+    if (!box || !box->intersects(screen)) return {-1, -1};
+    return box->intersection(screen).centre();
+}
+
+bool RoomProbe::onViewStrip(std::uint32_t i) const { return under(_objects.at(i), _viewStrip); }
+bool RoomProbe::onCloseUpStrip(std::uint32_t i) const { return under(_objects.at(i), _closeUpStrip); }
+
+int RoomProbe::placeOf(std::uint32_t i) const {
+    const GameObject* o = _objects.at(i);
+    const GameObject* strip = under(o, _viewStrip) ? _viewStrip : _closeUpStrip;
+    const GameObject* child = childOf(o, strip);
+    if (!child) return -1;
+    const auto& kids = strip->children();
+    for (std::size_t k = 0; k < kids.size(); ++k)
+        if (kids[k].get() == child) return strip == _viewStrip ? static_cast<int>(k) + 1 : static_cast<int>(k);
+    return -1;
+}
+
+game::DialLock* RoomProbe::lockOf(std::uint32_t index, int& dial) const {
+    const GameObject* o = _objects.at(index);
+    for (game::DialLock* l : _locks) {
+        for (std::size_t d = 0; d < l->boxButton.size(); ++d)
+            if (l->boxButton[d].get() == o) return dial = static_cast<int>(d), l;
+        if (auto* b = o->getComponent<engine::Button>())
+            for (const auto& binding : b->onTap)
+                if (binding.target.get() == &l->object() && binding.op && binding.op->name == "AnswerButton") return dial = -1, l;
+    }
+    return nullptr;
+}
+
+// A control of the room receives a tap when the engine's own hit test at its centre lands on
+// it or on a picture under it; the header and the windows are the way out of the room, not moves.
+std::vector<Control> RoomProbe::controls() const {
+    engine::Engine& e = _app->engine();
+    std::vector<Control> out;
+    std::vector<const GameObject*> areas = {_viewStrip, _closeUpStrip, _bar};
+    areas.insert(areas.end(), _windows.begin(), _windows.end());
+    for (const GameObject* area : areas) {
+        if (!area || !area->activeInHierarchy()) continue;
+        auto walk = [&](auto& self, const GameObject& o) -> void {
+            if (!o.activeSelf()) return;
+            if (auto* b = o.getComponent<engine::Button>(); b && b->enabled() && b->interactable) {
+                const engine::Vec2 p = centreOf(o);
+                if (p.x >= 0) {
+                    GameObject* hit = e.tapTargetAt(p);
+                    const engine::Button* receiver = nullptr;
+                    for (GameObject* h = hit; h && !receiver; h = h->parent())
+                        if (auto* hb = h->getComponent<engine::Button>(); hb && hb->enabled()) receiver = hb;
+                    if (receiver == b) out.push_back({indexOf(o), p});
+                }
+            }
+            for (auto& c : o.children())
+                if (!c->isDestroyed()) self(self, *c);
+        };
+        // Only the shown view and close-up can be on screen; the walk skips the rest of a strip.
+        if (area == _viewStrip || area == _closeUpStrip) {
+            const Screen s = screen();
+            const int k = area == _viewStrip ? s.view - 1 : s.closeUp;
+            if (k >= 0 && k < static_cast<int>(area->children().size())) walk(walk, *area->children()[static_cast<std::size_t>(k)]);
+        } else {
+            walk(walk, *area);
+        }
+    }
+    return out;
+}
+
+void RoomProbe::tap(engine::Vec2 point) {
+    _app->engine().tap(point);
+    _app->frame();
+}
+
+void RoomProbe::settle(double limit) {
+    engine::Engine& e = _app->engine();
+    const double until = e.time().time + limit;
+    while ((e.scheduler().pending() > 0 || e.tweens().running() > 0 || !inRoom()) && e.time().time < until) {
+        const std::string before = sceneName();
+        _app->frame();
+        if (!inRoom() && sceneName() != before && sceneName() != _roomScene) break;
+    }
+}
+
+}  // namespace vorn::solve

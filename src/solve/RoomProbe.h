@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "frontends/script/ScriptApp.h"
+#include "game/puzzles/DialLock.h"
+
+namespace vorn::solve {
+
+// What the strips show: a view (1..210) and a close-up place (-1: none).
+struct Screen {
+    int view = 0;
+    int closeUp = -1;
+    bool operator==(const Screen&) const = default;
+    auto operator<=>(const Screen&) const = default;
+};
+
+using Flags = std::vector<bool>;
+
+// The room's state as the engine holds it between moves (nothing timed pending): the flags,
+// every object's own switch and position, every picture, and the dials. Kept as the
+// difference from the room as it starts, since most of the room never changes.
+struct Snapshot {
+    Flags flags;
+    std::vector<std::pair<std::uint32_t, std::pair<bool, engine::Vec3>>> objects;
+    std::vector<std::pair<std::uint32_t, std::string>> pictures;
+    std::vector<std::vector<int>> dials;  // per lock, per dial: its value
+    std::size_t bytes() const;
+};
+
+// A control a player can tap: a Button that would receive a tap at the centre of its box.
+struct Control {
+    std::uint32_t index;  // in the probe's object order
+    engine::Vec2 point;
+};
+
+// The running room, driven as a play script drives it: taps at points on screen, frames of
+// 1/60 s. Between moves it can be put back into a state it was in before.
+class RoomProbe {
+public:
+    RoomProbe(const frontends::HostOptions& options, const std::string& roomScene);
+    ~RoomProbe();
+
+    // A fresh room: a new game's first frame.
+    void startRoom();
+    bool inRoom() const;
+    std::string sceneName();
+
+    Snapshot capture();
+    void restore(const Snapshot& s);
+    const Snapshot& start() const { return _start; }
+
+    Screen screen() const;
+    void show(Screen s);
+    Flags flags() const;
+    void setFlags(const Flags& f);
+
+    // Every control of the room's areas (the strips, the item bar) that would receive a tap now.
+    std::vector<Control> controls() const;
+    // Taps at a point and runs frames until nothing timed is pending (at most `limit` seconds).
+    void tap(engine::Vec2 point);
+    void settle(double limit = 30);
+    void frame() { _app->frame(); }
+
+    engine::GameObject& object(std::uint32_t index) const { return *_objects.at(index); }
+    std::uint32_t indexOf(const engine::GameObject& o) const;
+    std::size_t objectCount() const { return _objects.size(); }
+    std::string path(std::uint32_t index) const { return _objects.at(index)->path(); }
+    bool onViewStrip(std::uint32_t index) const;
+    bool onCloseUpStrip(std::uint32_t index) const;
+    // The view or close-up place a control of a strip lies on.
+    int placeOf(std::uint32_t index) const;
+
+    const std::vector<game::DialLock*>& locks() const { return _locks; }
+    // The lock whose dial or answer button this is, and which (-1: the answer), or null.
+    game::DialLock* lockOf(std::uint32_t index, int& dial) const;
+    int dialValue(std::size_t lock, std::size_t dial) const;
+    engine::Vec2 centreOf(const engine::GameObject& o) const;
+    // The slot button of item k (1..10).
+    const engine::GameObject& slot(int item) const { return *_slots.at(static_cast<std::size_t>(item - 1)); }
+    frontends::ScriptApp& app() { return *_app; }
+    double time();
+
+private:
+    void collect();
+
+    frontends::HostOptions _options;
+    std::string _roomScene;
+    std::string _dataFolder;
+    std::unique_ptr<frontends::ScriptApp> _app;
+    std::vector<engine::GameObject*> _objects;
+    std::vector<engine::GameObject*> _images;  // objects with an Image, in object order
+    engine::GameObject* _viewStrip = nullptr;
+    engine::GameObject* _closeUpStrip = nullptr;
+    engine::GameObject* _bar = nullptr;
+    std::vector<engine::GameObject*> _slots;
+    std::vector<engine::GameObject*> _windows;
+    std::vector<game::DialLock*> _locks;
+    Snapshot _start;
+    std::vector<bool> _startActive;
+    std::vector<engine::Vec3> _startPos;
+    std::vector<std::string> _startPictures;
+};
+
+}  // namespace vorn::solve
