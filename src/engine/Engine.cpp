@@ -231,35 +231,29 @@ void Engine::sweep(std::vector<std::unique_ptr<GameObject>>& objects) {
 
 // ---------------------------------------------------------------- lookups
 
-void Engine::forEachObject(const std::function<bool(GameObject&)>& visit) const {
-    std::function<bool(GameObject&)> walk = [&](GameObject& o) {
-        if (o.isDestroyed()) return false;
-        if (visit(o)) return true;
-        for (std::size_t i = 0; i < o._children.size(); ++i)
-            if (walk(*o._children[i])) return true;
-        return false;
-    };
+namespace {
+// Depth first from `o` until `visit` returns true; with `activeOnly`, hidden objects and all
+// below them are passed over. Indexed rather than iterated: a visit may add children.
+bool walkFrom(GameObject& o, bool activeOnly, const std::function<bool(GameObject&)>& visit) {
+    if (o.isDestroyed() || (activeOnly && !o.activeSelf())) return false;
+    if (visit(o)) return true;
+    for (std::size_t i = 0; i < o.children().size(); ++i)
+        if (walkFrom(*o.children()[i], activeOnly, visit)) return true;
+    return false;
+}
+}  // namespace
+
+void Engine::walk(bool activeOnly, const std::function<bool(GameObject&)>& visit) const {
     for (Scene* s : {_survivors.get(), _current.get()}) {
         if (!s) continue;
         for (std::size_t i = 0; i < s->_roots.size(); ++i)
-            if (walk(*s->_roots[i])) return;
+            if (walkFrom(*s->_roots[i], activeOnly, visit)) return;
     }
 }
 
-void Engine::forEachActive(const std::function<bool(GameObject&)>& visit) const {
-    std::function<bool(GameObject&)> walk = [&](GameObject& o) {
-        if (o.isDestroyed() || !o._active) return false;
-        if (visit(o)) return true;
-        for (std::size_t i = 0; i < o._children.size(); ++i)
-            if (walk(*o._children[i])) return true;
-        return false;
-    };
-    for (Scene* s : {_survivors.get(), _current.get()}) {
-        if (!s) continue;
-        for (std::size_t i = 0; i < s->_roots.size(); ++i)
-            if (walk(*s->_roots[i])) return;
-    }
-}
+void Engine::forEachObject(const std::function<bool(GameObject&)>& visit) const { walk(false, visit); }
+
+void Engine::forEachActive(const std::function<bool(GameObject&)>& visit) const { walk(true, visit); }
 
 Component* Engine::findFirst(const ClassInfo& cls) const {
     Component* found = nullptr;

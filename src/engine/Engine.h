@@ -100,6 +100,7 @@ public:
     GameObject* findAny(std::string_view nameOrPath) const;
     // Visits active objects in lookup order until `visit` returns true.
     void forEachActive(const std::function<bool(GameObject&)>& visit) const;
+    // The same over every live object, hidden ones included.
     void forEachObject(const std::function<bool(GameObject&)>& visit) const;
 
     // ---- time and frames
@@ -163,6 +164,7 @@ public:
     void componentAdded(Component& component);
 
 private:
+    void walk(bool activeOnly, const std::function<bool(GameObject&)>& visit) const;
     void switchScenes();
     void attach(std::unique_ptr<Scene> scene);
     void createSubtree(GameObject& object);
