@@ -32,7 +32,8 @@ Engine* activeEngine = nullptr;
 Engine* Engine::active() { return activeEngine; }
 
 Engine::Engine()
-    : _survivors(std::make_unique<Scene>(*this, "(survivors)")), _scheduler(*this), _routines(*this), _tweens(*this) {
+    : _survivors(std::make_unique<Scene>(*this, "(survivors)")), _scheduler(*this), _routines(*this), _tweens(*this),
+      _taps(*this) {
     _survivors->_attached = true;
     registerEngineClasses(_registry);
     activeEngine = this;
@@ -343,27 +344,7 @@ bool Engine::keyDown(Key key) const { return std::find(_keysDown.begin(), _keysD
 void Engine::processInput() {
     _keysDown = std::move(_keysQueued);
     _keysQueued.clear();
-    std::vector<Vec2> taps = std::move(_taps);
-    _taps.clear();
-    for (Vec2 p : taps) {
-        GameObject* hit = tapTargetAt(p);
-        Button* button = nullptr;
-        for (GameObject* o = hit; o && !button; o = o->parent())
-            if (auto* b = o->getComponent<Button>(); b && b->enabled()) button = b;
-        if (!button || !button->interactable) continue;
-        bool interactable = true;
-        for (GameObject* o = &button->object(); o; o = o->parent())
-            if (auto* g = o->getComponent<UiGroup>(); g && g->enabled() && !g->interactable) interactable = false;
-        if (!interactable) continue;
-        for (GameObject* o = hit; o; o = o->parent()) {
-            if (auto* slider = o->getComponent<Slider>(); slider && slider->enabled()) {
-                if (auto box = screenBox(*o); box && box->w > 0) slider->setNormalized((p.x - box->x) / box->w);
-                break;
-            }
-            if (o == &button->object()) break;
-        }
-        guarded(button, "tap", [&] { button->press(); });
-    }
+    _taps.deliverQueued();
 }
 
 void Engine::runStarts() {
