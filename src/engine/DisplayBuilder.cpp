@@ -1,4 +1,4 @@
-// Layout of the UI tree on screen: the display list, object boxes and tap targets.
+// Layout of the UI tree on screen: the display list and object boxes.
 #include <algorithm>
 #include <cmath>
 
@@ -219,18 +219,6 @@ DisplayList Engine::buildDisplayList() const {
     DisplayList out;
     buildDisplayList(out);
     return out;
-}
-
-GameObject* Engine::tapTargetAt(Vec2 point) const {
-    const GameObject* hit = nullptr;
-    DisplayList items;
-    walkUi(*this, [&](const GameObject& o, const Node& n, const Placed& pl, const Screen& s, const Kinds& k) {
-        items.clear();
-        addItems(o, n, pl, s, k, items);
-        for (auto& d : items)
-            if (d.tapTarget && d.contains(point)) hit = &o;  // later ones are drawn on top
-    });
-    return const_cast<GameObject*>(hit);
 }
 
 std::optional<ScreenBox> Engine::screenBox(const GameObject& object) const {

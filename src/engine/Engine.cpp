@@ -32,7 +32,8 @@ Engine* activeEngine = nullptr;
 Engine* Engine::active() { return activeEngine; }
 
 Engine::Engine()
-    : _survivors(std::make_unique<Scene>(*this, "(survivors)")), _scheduler(*this), _routines(*this), _tweens(*this) {
+    : _survivors(std::make_unique<Scene>(*this, "(survivors)")), _scheduler(*this), _routines(*this), _tweens(*this),
+      _taps(*this) {
     _survivors->_attached = true;
     registerEngineClasses(_registry);
     activeEngine = this;
@@ -231,35 +232,29 @@ void Engine::sweep(std::vector<std::unique_ptr<GameObject>>& objects) {
 
 // ---------------------------------------------------------------- lookups
 
-void Engine::forEachObject(const std::function<bool(GameObject&)>& visit) const {
-    std::function<bool(GameObject&)> walk = [&](GameObject& o) {
-        if (o.isDestroyed()) return false;
-        if (visit(o)) return true;
-        for (std::size_t i = 0; i < o._children.size(); ++i)
-            if (walk(*o._children[i])) return true;
-        return false;
-    };
+namespace {
+// Depth first from `o` until `visit` returns true; with `activeOnly`, hidden objects and all
+// below them are passed over. Indexed rather than iterated: a visit may add children.
+bool walkFrom(GameObject& o, bool activeOnly, const std::function<bool(GameObject&)>& visit) {
+    if (o.isDestroyed() || (activeOnly && !o.activeSelf())) return false;
+    if (visit(o)) return true;
+    for (std::size_t i = 0; i < o.children().size(); ++i)
+        if (walkFrom(*o.children()[i], activeOnly, visit)) return true;
+    return false;
+}
+}  // namespace
+
+void Engine::walk(bool activeOnly, const std::function<bool(GameObject&)>& visit) const {
     for (Scene* s : {_survivors.get(), _current.get()}) {
         if (!s) continue;
         for (std::size_t i = 0; i < s->_roots.size(); ++i)
-            if (walk(*s->_roots[i])) return;
+            if (walkFrom(*s->_roots[i], activeOnly, visit)) return;
     }
 }
 
-void Engine::forEachActive(const std::function<bool(GameObject&)>& visit) const {
-    std::function<bool(GameObject&)> walk = [&](GameObject& o) {
-        if (o.isDestroyed() || !o._active) return false;
-        if (visit(o)) return true;
-        for (std::size_t i = 0; i < o._children.size(); ++i)
-            if (walk(*o._children[i])) return true;
-        return false;
-    };
-    for (Scene* s : {_survivors.get(), _current.get()}) {
-        if (!s) continue;
-        for (std::size_t i = 0; i < s->_roots.size(); ++i)
-            if (walk(*s->_roots[i])) return;
-    }
-}
+void Engine::forEachObject(const std::function<bool(GameObject&)>& visit) const { walk(false, visit); }
+
+void Engine::forEachActive(const std::function<bool(GameObject&)>& visit) const { walk(true, visit); }
 
 Component* Engine::findFirst(const ClassInfo& cls) const {
     Component* found = nullptr;
@@ -349,27 +344,7 @@ bool Engine::keyDown(Key key) const { return std::find(_keysDown.begin(), _keysD
 void Engine::processInput() {
     _keysDown = std::move(_keysQueued);
     _keysQueued.clear();
-    std::vector<Vec2> taps = std::move(_taps);
-    _taps.clear();
-    for (Vec2 p : taps) {
-        GameObject* hit = tapTargetAt(p);
-        Button* button = nullptr;
-        for (GameObject* o = hit; o && !button; o = o->parent())
-            if (auto* b = o->getComponent<Button>(); b && b->enabled()) button = b;
-        if (!button || !button->interactable) continue;
-        bool interactable = true;
-        for (GameObject* o = &button->object(); o; o = o->parent())
-            if (auto* g = o->getComponent<UiGroup>(); g && g->enabled() && !g->interactable) interactable = false;
-        if (!interactable) continue;
-        for (GameObject* o = hit; o; o = o->parent()) {
-            if (auto* slider = o->getComponent<Slider>(); slider && slider->enabled()) {
-                if (auto box = screenBox(*o); box && box->w > 0) slider->setNormalized((p.x - box->x) / box->w);
-                break;
-            }
-            if (o == &button->object()) break;
-        }
-        guarded(button, "tap", [&] { button->press(); });
-    }
+    _taps.deliverQueued();
 }
 
 void Engine::runStarts() {

@@ -17,6 +17,7 @@
 #include "Scene.h"
 #include "SceneLibrary.h"
 #include "Scheduler.h"
+#include "TapRouter.h"
 #include "Time.h"
 #include "Tweener.h"
 
@@ -100,6 +101,7 @@ public:
     GameObject* findAny(std::string_view nameOrPath) const;
     // Visits active objects in lookup order until `visit` returns true.
     void forEachActive(const std::function<bool(GameObject&)>& visit) const;
+    // The same over every live object, hidden ones included.
     void forEachObject(const std::function<bool(GameObject&)>& visit) const;
 
     // ---- time and frames
@@ -112,7 +114,7 @@ public:
     bool paused() const { return _paused; }
 
     // ---- input: taps and keys are queued and delivered at the input step of the next frame
-    void tap(Vec2 screenPoint) { _taps.push_back(screenPoint); }
+    void tap(Vec2 screenPoint) { _taps.queue(screenPoint); }
     void pressKey(Key key) { _keysQueued.push_back(key); }
     bool keyDown(Key key) const;
 
@@ -127,7 +129,7 @@ public:
     // Where an object's rectangle lies on screen (unrotated), if it is under a canvas.
     std::optional<ScreenBox> screenBox(const GameObject& object) const;
     // The object whose tap target is topmost at `point`, if any.
-    GameObject* tapTargetAt(Vec2 point) const;
+    GameObject* tapTargetAt(Vec2 point) const { return _taps.targetAt(point); }
     // Called with the display list at the drawing step.
     void setRenderer(std::function<void(const DisplayList&)> renderer) { _renderer = std::move(renderer); }
     // Called at the last step of every frame (after destruction), e.g. to commit preferences.
@@ -163,6 +165,7 @@ public:
     void componentAdded(Component& component);
 
 private:
+    void walk(bool activeOnly, const std::function<bool(GameObject&)>& visit) const;
     void switchScenes();
     void attach(std::unique_ptr<Scene> scene);
     void createSubtree(GameObject& object);
@@ -194,8 +197,8 @@ private:
     Scheduler _scheduler;
     RoutineRunner _routines;
     Tweener _tweens;
+    TapRouter _taps;
 
-    std::vector<Vec2> _taps;
     std::vector<Key> _keysQueued;
     std::vector<Key> _keysDown;
 

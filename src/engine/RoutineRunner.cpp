@@ -79,7 +79,6 @@ void RoutineRunner::resume(const std::shared_ptr<RoutineState>& state) {
 
 void RoutineRunner::finish(const std::shared_ptr<RoutineState>& state) {
     if (state->done) return;
-    state->done = true;
     if (auto error = state->coroutine.promise().error) {
         auto* owner = dynamic_cast<Component*>(state->owner.get());
         try {
@@ -90,14 +89,20 @@ void RoutineRunner::finish(const std::shared_ptr<RoutineState>& state) {
             _engine.reportStop(owner, "routine", "unknown error");
         }
     }
-    state->coroutine.destroy();
-    state->coroutine = {};
+    end(state);
+}
+
+void RoutineRunner::end(const std::shared_ptr<RoutineState>& state) {
+    discard(*state);
     auto waiters = std::move(state->waiters);
     for (auto& w : waiters)
-        if (auto parent = w.lock(); parent && !parent->done && parent->wait == WaitKind::Routine) {
-            if (parent->owner.get())
-                resume(parent);
-        }
+        if (auto p = w.lock(); p && !p->done && p->wait == WaitKind::Routine && p->owner.get()) resume(p);
+}
+
+void RoutineRunner::discard(RoutineState& state) {
+    state.done = true;
+    state.coroutine.destroy();
+    state.coroutine = {};
 }
 
 void RoutineRunner::stopOwner(const EngineObject& owner) {
@@ -106,9 +111,7 @@ void RoutineRunner::stopOwner(const EngineObject& owner) {
         if (!s->done && s->owner.get() == &owner) {
             s->owner = nullptr;
             if (s->running) continue;  // ended by the next pass, once it has suspended
-            s->done = true;
-            s->coroutine.destroy();
-            s->coroutine = {};
+            discard(*s);
         }
     }
 }
@@ -129,13 +132,7 @@ void RoutineRunner::stepFrame() {
         auto s = _routines[i];
         if (s->done || s->running || s->stamp >= passStart) continue;
         if (!s->owner.get()) {
-            // Ended with its owner; whoever waited on it goes on.
-            s->coroutine.destroy();
-            s->coroutine = {};
-            s->done = true;
-            auto waiters = std::move(s->waiters);
-            for (auto& w : waiters)
-                if (auto p = w.lock(); p && !p->done && p->wait == WaitKind::Routine && p->owner.get()) resume(p);
+            end(s);  // ended with its owner
             continue;
         }
         const bool ready = (s->wait == WaitKind::NextFrame && s->frame < t.frame) ||

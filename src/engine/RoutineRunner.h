@@ -30,7 +30,12 @@ public:
 
 private:
     void resume(const std::shared_ptr<RoutineState>& state);
+    // A routine whose body has returned (or thrown): its error is logged, then it ends.
     void finish(const std::shared_ptr<RoutineState>& state);
+    // Ends a routine without resuming it; whoever waits on it goes on.
+    void end(const std::shared_ptr<RoutineState>& state);
+    // Destroys its frame and marks it done; its waiters are left as they are.
+    static void discard(RoutineState& state);
     void compact();
 
     Engine& _engine;

@@ -50,100 +50,137 @@ std::string step(const std::string& key) {
 const std::vector<std::string> kTopKeys = {"scene", "objects"};
 const std::vector<std::string> kObjectKeys = {"name", "parent", "active", "position", "rotation", "components"};
 
-}  // namespace
+// One load of one file. Pass 1 makes the objects and components, so that pass 2 can resolve
+// every reference while it reads the field values. The scene is built detached and handed out
+// only when no problem was found, so a failed load leaves nothing behind.
+class TextLoader {
+public:
+    TextLoader(Engine& engine, std::string_view sceneName, const std::string& file, std::vector<LoadError>& errors,
+               const std::function<bool(AssetKind, std::string_view)>& assetExists)
+        : _engine(engine), _registry(engine.registry()), _sceneName(sceneName), _file(file), _errors(errors),
+          _assetExists(assetExists) {}
 
-std::unique_ptr<Scene> loadSceneText(Engine& engine, std::string_view sceneName, std::string_view text,
-                                     const std::string& file, std::vector<LoadError>& errors,
-                                     const std::function<bool(AssetKind, std::string_view)>& assetExists) {
-    const std::size_t errorsBefore = errors.size();
-    auto fail = [&](std::string where, std::string message) { errors.push_back({file, std::move(where), std::move(message)}); };
-
-    if (!nestingWithin(text, kMaxNesting)) {
-        fail("", "nested deeper than " + std::to_string(kMaxNesting) + " levels");
-        return nullptr;
-    }
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        fail("", std::string("not valid JSON: ") + e.what());
-        return nullptr;
-    } catch (const json::exception& e) {
-        // Valid syntax the parser still refuses, such as a number beyond a double's range.
-        fail("", std::string("cannot be read: ") + e.what());
-        return nullptr;
-    }
-    if (!doc.is_object()) {
-        fail("", "expected an object with \"objects\", got " + jsonTypeName(doc));
-        return nullptr;
-    }
-    for (auto& [key, _] : doc.items())
-        if (std::find(kTopKeys.begin(), kTopKeys.end(), key) == kTopKeys.end())
-            fail(step(key), "unknown key \"" + key + "\"" + nearestHint(key, kTopKeys));
-    if (doc.contains("scene") && (!doc["scene"].is_string() || doc["scene"].get<std::string>() != sceneName))
-        fail("/scene", "names scene " + doc["scene"].dump() + " but is loaded as \"" + std::string(sceneName) + "\"");
-    if (!doc.contains("objects") || !doc["objects"].is_array()) {
-        fail("/objects", doc.contains("objects") ? "expected an array, got " + jsonTypeName(doc["objects"]) : "missing");
-        return nullptr;
+    std::unique_ptr<Scene> load(std::string_view text) {
+        const std::size_t errorsBefore = _errors.size();
+        json doc;
+        if (!readDocument(text, doc)) return nullptr;
+        _scene = std::make_unique<Scene>(_engine, std::string(_sceneName));
+        const json& objects = doc["objects"];
+        for (std::size_t i = 0; i < objects.size(); ++i) readObject(objects[i], pointer(i));
+        for (auto& p : _pending) readFields(p);
+        if (_errors.size() != errorsBefore) return nullptr;
+        return std::move(_scene);
     }
 
-    auto scene = std::make_unique<Scene>(engine, std::string(sceneName));
-    const Registry& registry = engine.registry();
-    std::unordered_map<std::string, GameObject*> byPath;
+private:
     struct PendingFields {
         Component* component;
         const json* source;  // the component's entry in the file
         std::string where;
     };
-    std::vector<PendingFields> pending;
 
-    // Pass 1: objects and components, so that every reference can be resolved in pass 2.
-    const json& objects = doc["objects"];
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        const json& o = objects[i];
-        const std::string at = pointer(i);
+    void fail(std::string where, std::string message) {
+        _errors.push_back({_file, std::move(where), std::move(message)});
+    }
+
+    void reportUnknownKeys(const json& o, const std::string& at, const std::vector<std::string>& known) {
+        for (auto& [key, _] : o.items())
+            if (std::find(known.begin(), known.end(), key) == known.end())
+                fail(at + step(key), "unknown key \"" + key + "\"" + nearestHint(key, known));
+    }
+
+    // Parses the text and checks the top level; false when there are no objects to go on with.
+    bool readDocument(std::string_view text, json& doc) {
+        if (!nestingWithin(text, kMaxNesting)) {
+            fail("", "nested deeper than " + std::to_string(kMaxNesting) + " levels");
+            return false;
+        }
+        try {
+            doc = json::parse(text);
+        } catch (const json::parse_error& e) {
+            fail("", std::string("not valid JSON: ") + e.what());
+            return false;
+        } catch (const json::exception& e) {
+            // Valid syntax the parser still refuses, such as a number beyond a double's range.
+            fail("", std::string("cannot be read: ") + e.what());
+            return false;
+        }
+        if (!doc.is_object()) {
+            fail("", "expected an object with \"objects\", got " + jsonTypeName(doc));
+            return false;
+        }
+        reportUnknownKeys(doc, "", kTopKeys);
+        if (doc.contains("scene") && (!doc["scene"].is_string() || doc["scene"].get<std::string>() != _sceneName))
+            fail("/scene",
+                 "names scene " + doc["scene"].dump() + " but is loaded as \"" + std::string(_sceneName) + "\"");
+        if (!doc.contains("objects") || !doc["objects"].is_array()) {
+            fail("/objects",
+                 doc.contains("objects") ? "expected an array, got " + jsonTypeName(doc["objects"]) : "missing");
+            return false;
+        }
+        return true;
+    }
+
+    void readObject(const json& o, const std::string& at) {
         if (!o.is_object()) {
             fail(at, "expected an object, got " + jsonTypeName(o));
-            continue;
+            return;
         }
-        for (auto& [key, _] : o.items())
-            if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
-                fail(at + step(key), "unknown key \"" + key + "\"" + nearestHint(key, kObjectKeys));
+        reportUnknownKeys(o, at, kObjectKeys);
+        GameObject* obj = placeObject(o, at);
+        if (!obj) return;
+        readTransform(*obj, o, at);
+        if (!o.contains("components")) return;
+        const json& comps = o["components"];
+        if (!comps.is_array()) {
+            fail(at + "/components", "expected an array, got " + jsonTypeName(comps));
+            return;
+        }
+        for (std::size_t k = 0; k < comps.size(); ++k)
+            addComponent(*obj, comps[k], at + "/components/" + std::to_string(k));
+    }
+
+    // Makes the object under its parent, if its name, parent and path are sound.
+    GameObject* placeObject(const json& o, const std::string& at) {
         if (!o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty()) {
             fail(at + "/name", "expected a non-empty name");
-            continue;
+            return nullptr;
         }
         const std::string name = o["name"].get<std::string>();
         if (name.find('/') != std::string::npos) {
             fail(at + "/name", "a name may not contain '/': \"" + name + "\"");
-            continue;
+            return nullptr;
         }
         GameObject* parent = nullptr;
         std::string parentPath;
         if (o.contains("parent") && !o["parent"].is_null()) {
             if (!o["parent"].is_string()) {
                 fail(at + "/parent", "expected a path, got " + jsonTypeName(o["parent"]));
-                continue;
+                return nullptr;
             }
             parentPath = o["parent"].get<std::string>();
             if (!parentPath.empty()) {
-                auto it = byPath.find(parentPath);
-                if (it == byPath.end()) {
-                    fail(at + "/parent", "no earlier object at path \"" + parentPath + "\" (a parent comes before its children)");
-                    continue;
+                auto it = _byPath.find(parentPath);
+                if (it == _byPath.end()) {
+                    fail(at + "/parent",
+                         "no earlier object at path \"" + parentPath + "\" (a parent comes before its children)");
+                    return nullptr;
                 }
                 parent = it->second;
             }
         }
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-        if (byPath.count(path)) {
+        if (_byPath.count(path)) {
             fail(at + "/name", "another object already has the path \"" + path + "\"");
-            continue;
+            return nullptr;
         }
-        GameObject& obj = scene->createObject(name, parent);
-        byPath[path] = &obj;
+        GameObject& obj = _scene->createObject(name, parent);
+        _byPath[path] = &obj;
+        return &obj;
+    }
 
-        FieldContext ctx(file, *scene, registry, errors);
+    void readTransform(GameObject& obj, const json& o, const std::string& at) {
+        FieldContext ctx(_file, *_scene, _registry, _errors);
         if (o.contains("active")) {
             ctx.setWhere(at + "/active");
             bool active = true;
@@ -159,65 +196,78 @@ std::unique_ptr<Scene> loadSceneText(Engine& engine, std::string_view sceneName,
             float r = 0;
             if (FieldCodec<float>::read(o["rotation"], r, ctx)) obj.setRotation(r);
         }
-        if (!o.contains("components")) continue;
-        const json& comps = o["components"];
-        if (!comps.is_array()) {
-            fail(at + "/components", "expected an array, got " + jsonTypeName(comps));
-            continue;
-        }
-        for (std::size_t k = 0; k < comps.size(); ++k) {
-            const json& c = comps[k];
-            const std::string cat = at + "/components/" + std::to_string(k);
-            if (!c.is_object()) {
-                fail(cat, "expected an object, got " + jsonTypeName(c));
-                continue;
-            }
-            if (!c.contains("class") || !c["class"].is_string()) {
-                fail(cat + "/class", "expected the class name as a string");
-                continue;
-            }
-            const std::string cls = c["class"].get<std::string>();
-            const ClassInfo* info = registry.find(cls);
-            if (!info) {
-                fail(cat + "/class", "unknown class \"" + cls + "\"" + nearestHint(cls, registry.classNames()));
-                continue;
-            }
-            if (!info->creatable()) {
-                fail(cat + "/class", "class \"" + cls + "\" cannot be placed in a scene");
-                continue;
-            }
-            Component& comp = obj.addComponent(*info);
-            pending.push_back({&comp, &c, cat});
-        }
     }
 
-    // Pass 2: field values, references included.
-    for (auto& p : pending) {
-        FieldContext ctx(file, *scene, registry, errors);
-        ctx.index = &byPath;
-        ctx.assetExists = assetExists;
-        const ClassInfo& info = *p.component->classInfo();
+    // Adds the component of a known, placeable class; its fields wait for pass 2.
+    void addComponent(GameObject& obj, const json& c, const std::string& at) {
+        if (!c.is_object()) {
+            fail(at, "expected an object, got " + jsonTypeName(c));
+            return;
+        }
+        if (!c.contains("class") || !c["class"].is_string()) {
+            fail(at + "/class", "expected the class name as a string");
+            return;
+        }
+        const std::string cls = c["class"].get<std::string>();
+        const ClassInfo* info = _registry.find(cls);
+        if (!info) {
+            fail(at + "/class", "unknown class \"" + cls + "\"" + nearestHint(cls, _registry.classNames()));
+            return;
+        }
+        if (!info->creatable()) {
+            fail(at + "/class", "class \"" + cls + "\" cannot be placed in a scene");
+            return;
+        }
+        Component& comp = obj.addComponent(*info);
+        _pending.push_back({&comp, &c, at});
+    }
+
+    void readFields(const PendingFields& p) {
+        FieldContext ctx(_file, *_scene, _registry, _errors);
+        ctx.index = &_byPath;
+        ctx.assetExists = _assetExists;
         for (auto& [key, value] : p.source->items()) {
             if (key == "class") continue;
             ctx.setWhere(p.where + step(key));
-            if (key == "enabled") {
-                bool on = true;
-                if (FieldCodec<bool>::read(value, on, ctx)) p.component->setEnabled(on);
-                continue;
-            }
-            const FieldInfo* field = info.findField(key);
-            if (!field) {
-                auto names = info.fieldNames();
-                names.push_back("enabled");
-                ctx.error(info.name() + " has no field \"" + key + "\"" + nearestHint(key, names));
-                continue;
-            }
-            field->read(*p.component, value, ctx);
+            readField(*p.component, key, value, ctx);
         }
     }
 
-    if (errors.size() != errorsBefore) return nullptr;
-    return scene;
+    // `enabled` belongs to every component; the rest are the class's registered fields.
+    static void readField(Component& component, const std::string& key, const json& value, FieldContext& ctx) {
+        if (key == "enabled") {
+            bool on = true;
+            if (FieldCodec<bool>::read(value, on, ctx)) component.setEnabled(on);
+            return;
+        }
+        const ClassInfo& info = *component.classInfo();
+        const FieldInfo* field = info.findField(key);
+        if (!field) {
+            auto names = info.fieldNames();
+            names.push_back("enabled");
+            ctx.error(info.name() + " has no field \"" + key + "\"" + nearestHint(key, names));
+            return;
+        }
+        field->read(component, value, ctx);
+    }
+
+    Engine& _engine;
+    const Registry& _registry;
+    std::string_view _sceneName;
+    const std::string& _file;
+    std::vector<LoadError>& _errors;
+    const std::function<bool(AssetKind, std::string_view)>& _assetExists;
+    std::unique_ptr<Scene> _scene;
+    std::unordered_map<std::string, GameObject*> _byPath;
+    std::vector<PendingFields> _pending;
+};
+
+}  // namespace
+
+std::unique_ptr<Scene> loadSceneText(Engine& engine, std::string_view sceneName, std::string_view text,
+                                     const std::string& file, std::vector<LoadError>& errors,
+                                     const std::function<bool(AssetKind, std::string_view)>& assetExists) {
+    return TextLoader(engine, sceneName, file, errors, assetExists).load(text);
 }
 
 }  // namespace vorn::engine

@@ -78,6 +78,53 @@ TEST(Routines, AwaitingAnotherRoutineResumesWhenItEnds) {
     EXPECT_EQ(t.events[5].second, "parent-done");
 }
 
+// A waiter woken by a routine that ends in a pass, and waiting again for that same pass, waits
+// for the next frame's. The order of the two in the runner matters: a routine awaited by
+// reference may have been started before its waiter, so the pass still comes to the waiter
+// after waking it.
+TEST(Routines, AWaiterWokenInAPassDoesNotResumeAgainInIt) {
+    enum class Pass { EndOfFrame, NextFrame };
+    struct Case {
+        const char* name;
+        Pass pass;
+        bool awaitedStartsFirst;  // by reference, started before the waiter; else a child it starts
+    };
+    const Case cases[] = {
+        {"end of frame, awaited by reference", Pass::EndOfFrame, true},
+        {"end of frame, awaited child", Pass::EndOfFrame, false},
+        {"next frame, awaited by reference", Pass::NextFrame, true},
+        {"next frame, awaited child", Pass::NextFrame, false},
+    };
+    auto awaited = [](Engine& e, Timeline& t, Pass pass) -> Routine {
+        if (pass == Pass::EndOfFrame) co_await endOfFrame();
+        else co_await nextFrame();
+        t.add(e, "awaited-ended");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        Recorder& r = oneRecorder(f);
+        Timeline t;
+        Engine& e = f.engine;
+        const auto f0 = e.time().frame;
+        RoutineRef first;
+        if (c.awaitedStartsFirst) first = r.startRoutine(awaited(e, t, c.pass));
+        r.startRoutine([](Engine& e, Timeline& t, Pass pass, bool byReference, RoutineRef first,
+                          decltype(awaited) awaited) -> Routine {
+            if (byReference) co_await first;
+            else co_await awaited(e, t, pass);
+            t.add(e, "woken");
+            if (pass == Pass::EndOfFrame) co_await endOfFrame();
+            else co_await nextFrame();
+            t.add(e, "waited-again");
+        }(e, t, c.pass, c.awaitedStartsFirst, first, awaited));
+        f.frames(3);
+        EXPECT_EQ(t.frameOf("awaited-ended"), f0 + 1);
+        EXPECT_EQ(t.frameOf("woken"), f0 + 1);  // in the same pass as the end it waited for
+        EXPECT_EQ(t.frameOf("waited-again"), f0 + 2);
+    }
+}
+
 TEST(Routines, EndWithTheirOwnerAndWaitersGoOn) {
     Fixture f;
     f.start("s", [](Scene& s) {
