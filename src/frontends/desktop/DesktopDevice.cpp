@@ -16,20 +16,7 @@ namespace vorn::frontends {
 bool DesktopDevice::openUrl(const std::string& url) {
     std::string error;
     if (platform::openInSystemBrowser(url, error)) return true;
-    _log.log(engine::LogLevel::Warning, error);
-    return false;
-}
-
-std::string DesktopDevice::cacheFolder() const {
-    std::string error;
-    if (!platform::makeFolders(_cache, error)) _log.log(engine::LogLevel::Error, "cannot make the cache folder: " + error);
-    return _cache;
-}
-
-bool DesktopDevice::writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::string error;
-    if (platform::writeFileAtomic(path, bytes, error)) return true;
-    _log.log(engine::LogLevel::Error, error);
+    log().log(engine::LogLevel::Warning, error);
     return false;
 }
 
@@ -41,7 +28,7 @@ void DesktopDevice::openFolder(const std::string& folder) {
     char* argv[] = {program.data(), arg.data(), nullptr};
     pid_t pid = 0;
     if (const int rc = ::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ); rc != 0) {
-        _log.log(engine::LogLevel::Warning, "cannot show the folder " + folder + ": cannot start xdg-open: " + std::strerror(rc));
+        log().log(engine::LogLevel::Warning, "cannot show the folder " + folder + ": cannot start xdg-open: " + std::strerror(rc));
         return;
     }
     // Reaped in the background so the game never waits for the file manager and leaves no zombie.

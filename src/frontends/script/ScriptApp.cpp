@@ -6,18 +6,11 @@ namespace vorn::frontends {
 
 bool RecordingDevice::openUrl(const std::string& url) {
     if (!platform::isBrowsableUrl(url)) {
-        if (log) log->log(engine::LogLevel::Warning, "refused to open \"" + url + "\": only http and https addresses are opened");
+        log().log(engine::LogLevel::Warning, "refused to open \"" + url + "\": only http and https addresses are opened");
         return false;
     }
     opened.push_back(url);
     return true;
-}
-
-bool RecordingDevice::writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::string error;
-    if (platform::writeFileAtomic(path, bytes, error)) return true;
-    if (log) log->log(engine::LogLevel::Error, error);
-    return false;
 }
 
 HostOptions ScriptApp::withDataFolder(HostOptions options, std::string dataFolder) {
@@ -26,16 +19,12 @@ HostOptions ScriptApp::withDataFolder(HostOptions options, std::string dataFolde
 }
 
 ScriptApp::ScriptApp(const HostOptions& options, std::string dataFolder, const PainterFactory& makePainter)
-    : _host(withDataFolder(options, std::move(dataFolder))) {
+    : _host(withDataFolder(options, std::move(dataFolder))),
+      _device(options.language, options.platform, _host.cacheFolder(), _host.log()) {
     if (makePainter) _painter = makePainter(options, _host.log());
     _host.onLog([this](engine::LogLevel level, std::string_view text) { _log.lines.push_back({level, std::string(text)}); });
-    _device.languageTag = options.language;
-    _device.platformKind = options.platform;
-    _device.cache = _host.cacheFolder();
-    _device.log = &_host.log();
     _device.capture = [this] { return screen(); };
-    std::string error;
-    platform::makeFolders(_device.cache, error);
+    _device.cacheFolder();  // made now, as the app's cache folder is there from the start
     _host.attach({&_device, &_audio, [this](const std::string& folder) { _device.openedFolders.push_back(folder); }});
 }
 
@@ -46,7 +35,7 @@ void ScriptApp::start(const std::string& scene) {
     _audio = {};
     _host.share().shared.clear();
     _device.opened.clear();
-    _device.quitAsked = false;
+    _device.clearQuit();
     // What the launch logs from here on is the script's to see; the store's reopening is not.
     _host.start(scene, [this](engine::Engine&) { _log.lines.clear(); });
     frame();
@@ -62,7 +51,7 @@ void ScriptApp::pause(bool paused) {
 platform::Picture ScriptApp::screen() {
     if (!_painter) return {};
     static const engine::DisplayList kNothing;
-    return _painter(started() ? engine().displayList() : kNothing, _device.languageTag);
+    return _painter(started() ? engine().displayList() : kNothing, _device.language());
 }
 
 }  // namespace vorn::frontends

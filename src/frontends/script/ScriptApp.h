@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "frontends/host/GameHost.h"
+#include "platform/BasicDevice.h"
 #include "platform/Picture.h"
 #include "platform/PreferenceStore.h"
 #include "platform/RecordingAudio.h"
@@ -22,26 +23,17 @@ struct CapturedLog {
     std::vector<Line> lines;
 };
 
-// The device of a play script: addresses and quits are recorded, never acted on.
-class RecordingDevice : public platform::Device {
+// The device of a play script: addresses, folders and quits are recorded, never acted on.
+class RecordingDevice : public platform::BasicDevice {
 public:
-    std::string language() const override { return languageTag; }
-    platform::Platform platform() const override { return platformKind; }
-    void quit() override { quitAsked = true; }
-    bool quitRequested() const override { return quitAsked; }
+    using BasicDevice::BasicDevice;
+
     bool openUrl(const std::string& url) override;
-    std::string cacheFolder() const override { return cache; }
-    bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override;
     platform::Picture captureScreen() const override { return capture ? capture() : platform::Picture{}; }
 
-    std::string languageTag = "en";
-    platform::Platform platformKind = platform::Platform::Desktop;
-    std::string cache;
-    bool quitAsked = false;
     std::vector<std::string> opened;
     std::vector<std::string> openedFolders;
     std::function<platform::Picture()> capture;
-    engine::Logger* log = nullptr;
 };
 
 // Draws a display list into a picture of the screen, in the device's language: the frontend's

@@ -53,7 +53,7 @@ void shared(ScriptContext& c, Words w) {
 
 void quit(ScriptContext& c, Words) {
     c.engine();
-    c.check(c.app().device().quitAsked, "the app to ask to quit", "no quit");
+    c.check(c.app().device().quitRequested(), "the app to ask to quit", "no quit");
 }
 
 void adsShown(ScriptContext& c, Words w) {

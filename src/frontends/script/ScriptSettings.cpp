@@ -18,11 +18,12 @@ std::string adOutcomeUsage() {
 }
 
 // Normalised as a device reports it: zh-TW, zh_hk and zh-Hant are all Traditional Chinese.
-void language(ScriptContext& c, Words w) { c.app().device().languageTag = platform::languageFromLocale(w[1]); }
+void language(ScriptContext& c, Words w) { c.app().device().setLanguage(platform::languageFromLocale(w[1])); }
 
 void platformKind(ScriptContext& c, Words w) {
-    if (!platform::parsePlatform(w[1], c.app().device().platformKind))
-        throw Malformed{"expected android, ios or desktop, got " + inQuotes(w[1])};
+    platform::Platform kind = platform::Platform::Desktop;
+    if (!platform::parsePlatform(w[1], kind)) throw Malformed{"expected android, ios or desktop, got " + inQuotes(w[1])};
+    c.app().device().setPlatform(kind);
 }
 
 void flag(ScriptContext& c, Words w) {
