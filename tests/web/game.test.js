@@ -74,6 +74,27 @@ test('cold start reaches the title, and New game the room', async () => {
   await page.close();
 });
 
+// The title's buttons in each language the fonts were subset for, drawn with the faces' web fonts.
+test('the title is drawn in Japanese, Korean and Traditional Chinese with their fonts', async () => {
+  for (const [locale, newGame] of [['ja-JP', 'はじめから'], ['ko-KR', '새 게임'], ['zh-TW', '新遊戲']]) {
+    const { browser: b, context: c } = await phone(locale);
+    try {
+      const page = await c.newPage();
+      await page.goto(server.url);
+      await waitForScene(page, 'vorntitle');
+      await page.waitForFunction((t) => vorn.texts().some((l) => l.text === t), newGame, { timeout: 8000 });
+      await page.waitForTimeout(1000);
+      const fonts = await page.evaluate(() => [...document.fonts].map((f) => `${f.family} ${f.status}`));
+      assert.equal(fonts.length, 2, `${locale}: the language's two faces`);
+      for (const f of fonts) assert.match(f, / loaded$/, `${locale}: ${f}`);
+      await page.screenshot({ path: path.join(shots, `web-title-${locale}.png`) });
+      assert.ok(await colours(page) > 8, `${locale}: the title is drawn`);
+    } finally {
+      await b.close();
+    }
+  }
+});
+
 test('the tap-only walkthroughs pass in the browser as they do headless', async () => {
   const page = await context.newPage();
   await page.goto(server.url);

@@ -6,7 +6,7 @@ import { chromium, devices } from 'playwright-core';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.png': 'image/png', '.wav': 'audio/wav', '.ttf': 'font/ttf', '.json': 'application/json',
+  '.png': 'image/png', '.wav': 'audio/wav', '.ttf': 'font/ttf', '.woff2': 'font/woff2', '.json': 'application/json',
   '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json',
 };
 
@@ -26,7 +26,7 @@ export async function serve(folder) {
 }
 
 // Headless chromium as an Android phone: about 390 × 844 points at 3 pixels a point, with touch.
-export async function phone() {
+export async function phone(locale = 'en-GB') {
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
@@ -38,7 +38,7 @@ export async function phone() {
     isMobile: true,
     hasTouch: true,
     userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Mobile Safari/537.36',
-    locale: 'en-GB',
+    locale,
   });
   return { browser, context };
 }

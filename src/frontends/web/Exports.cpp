@@ -28,14 +28,17 @@ HostOptions webOptions() {
     return o;
 }
 
+// Made on first need: the page asks for its fonts before it starts the game.
+WebApp& theApp() {
+    if (!app) app = std::make_unique<WebApp>(webOptions());
+    return *app;
+}
+
 }  // namespace
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void vorn_start(int width, int height) {
-    if (!app) app = std::make_unique<WebApp>(webOptions());
-    app->start(width, height);
-}
+EMSCRIPTEN_KEEPALIVE void vorn_start(int width, int height) { theApp().start(width, height); }
 
 EMSCRIPTEN_KEEPALIVE void vorn_stop() {
     if (app) app->stop();
@@ -74,6 +77,16 @@ EMSCRIPTEN_KEEPALIVE const char* vorn_scene() {
     name = scene ? scene->name() : "";
     return name.c_str();
 }
+
+// The web font of the language's first (0) or second (1) face, relative to the site.
+EMSCRIPTEN_KEEPALIVE const char* vorn_font(int which) {
+    static std::string file;
+    file = theApp().fontFile(which);
+    return file.c_str();
+}
+
+// The face (text::Face) the language draws first (0) or second (1); the display list names it.
+EMSCRIPTEN_KEEPALIVE int vorn_face(int which) { return theApp().face(which); }
 
 EMSCRIPTEN_KEEPALIVE const char* vorn_language() {
     static std::string language;

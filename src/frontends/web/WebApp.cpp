@@ -13,38 +13,9 @@ namespace {
 
 constexpr double kLongestFrame = 0.1;
 
-// clang-format off
-// The page's canvas measures with the fonts it draws with; -1 without a page.
-EM_JS(float, vorn_measure_text, (const char* text, int pixels), {
-    const m = Module.web && Module.web.measureText;
-    return m ? m(UTF8ToString(text), pixels) : -1;
-});
-// clang-format on
-
-// Without the page's canvas (node): a width near DejaVu Sans's, wide characters a full em.
-float estimateWidth(std::string_view utf8, int pixels) {
-    float em = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if ((c & 0xc0) == 0x80) continue;
-        em += c >= 0xe0 ? 1.0f : 0.6f;
-    }
-    return em * static_cast<float>(pixels);
-}
-
-float measure(std::string_view utf8, int pixels) {
-    const std::string text(utf8);
-    const float w = vorn_measure_text(text.c_str(), pixels);
-    return w >= 0 ? w : estimateWidth(utf8, pixels);
-}
-
-bool cjkFirst(const std::string& language) {
-    return language == "ja" || language == "ko" || language.rfind("zh", 0) == 0;
-}
-
 }  // namespace
 
-WebApp::WebApp(HostOptions options) : _options(std::move(options)), _host(_options), _display(measure) {
+WebApp::WebApp(HostOptions options) : _options(std::move(options)), _host(_options) {
     _host.onLog([this](engine::LogLevel level, std::string_view text) { _console.log(level, text); });
     _device = std::make_unique<WebDevice>(_options.language, _options.platform, _host.cacheFolder(), _host.log());
     std::string error;
@@ -52,7 +23,30 @@ WebApp::WebApp(HostOptions options) : _options(std::move(options)), _host(_optio
     _host.attach({_device.get(), &_audio, [this](const std::string& folder) {
                       _host.log().log(engine::LogLevel::Info, "shared files are kept in " + folder);
                   }});
-    _display.setCjkFirst(cjkFirst(_options.language));
+    readFonts();
+}
+
+// The glyph advances the build took from the web fonts: without them texts show nothing, and
+// the log says why.
+void WebApp::readFonts() {
+    const std::string file = _options.contentFolder + "/fonts/advances.json";
+    std::string json, problem;
+    if (!platform::readTextFile(file, json, problem) || !_advances.read(json, problem)) {
+        _host.log().log(engine::LogLevel::Error, file + ": " + problem);
+        return;
+    }
+    _display.setFonts(_advances, _options.language);
+}
+
+int WebApp::face(int which) const {
+    const text::FacePair faces = text::facesForLanguage(_options.language);
+    return static_cast<int>(which == 0 ? faces.first : faces.second);
+}
+
+std::string WebApp::fontFile(int which) const {
+    const text::FacePair faces = text::facesForLanguage(_options.language);
+    const std::string& file = _advances.fontFile(which == 0 ? faces.first : faces.second);
+    return file.empty() ? file : "fonts/" + file;
 }
 
 WebApp::~WebApp() { _host.stop(); }

@@ -7,6 +7,7 @@
 #include "WebDevice.h"
 #include "frontends/host/GameHost.h"
 #include "platform/web/ConsoleLogger.h"
+#include "text/AdvanceTable.h"
 
 namespace vorn::frontends {
 
@@ -34,13 +35,20 @@ public:
 
     const DisplayBuffer& display() const { return _display; }
     GameHost& host() { return _host; }
+    // The web font of the language's first (0) or second (1) face, relative to the site; empty
+    // without one. The page loads both before the first frame.
+    std::string fontFile(int which) const;
+    int face(int which) const;
 
 private:
+    void readFonts();
+
     HostOptions _options;
     GameHost _host;
     platform::ConsoleLogger _console;
     std::unique_ptr<WebDevice> _device;
     WebAudio _audio;
+    text::AdvanceTable _advances;
     DisplayBuffer _display;
     bool _paused = false;
 };

@@ -2,7 +2,7 @@
 // animation frame and draws its display list, turns pointer taps, the history's back action and
 // the page's visibility into the game's taps, back key and pause (docs/web.md).
 import createVorn from './vorn-core.js';
-import { Painter, PictureCache, fontFor } from './draw.js';
+import { Painter, PictureCache, faceFamily, itemLength, textLines } from './draw.js';
 import { Sound } from './audio.js';
 
 const CANVAS_W = 1080, CANVAS_H = 1920;
@@ -14,21 +14,6 @@ const ctx = canvas.getContext('2d', { alpha: false });
 const progress = document.getElementById('progress');
 const status = document.getElementById('status');
 const endedCover = document.getElementById('ended');
-
-const measurer = document.createElement('canvas').getContext('2d');
-const widths = new Map();
-let cjkFirst = false;
-function measureText(text, pixels) {
-  const key = pixels + '|' + text;
-  let w = widths.get(key);
-  if (w === undefined) {
-    measurer.font = fontFor(pixels, cjkFirst);
-    w = measurer.measureText(text).width;
-    if (widths.size > 4096) widths.clear();
-    widths.set(key, w);
-  }
-  return w;
-}
 
 function step(fraction, text) {
   progress.style.width = Math.round(fraction * 100) + '%';
@@ -136,17 +121,30 @@ function listen(M) {
   document.getElementById('again').addEventListener('click', startGame);
 }
 
+// The language's two faces as the build subset them, loaded before the first frame: texts are
+// laid out with their advances and drawn with them only. A font that cannot be loaded is said
+// once; its runs then fall back to the browser's own font.
+async function loadFonts(M) {
+  const loads = [];
+  for (const which of [0, 1]) {
+    const file = M.UTF8ToString(M._vorn_font(which));
+    if (!file) continue;
+    const face = new FontFace(faceFamily(M._vorn_face(which)), `url("${file}")`);
+    document.fonts.add(face);
+    loads.push(face.load().catch((e) => console.warn(`vorn: the font ${file} cannot be loaded: ${e.message}`)));
+  }
+  await Promise.all(loads);
+}
+
 async function main() {
-  step(0.1, 'Loading the fonts');
-  await document.fonts.load(fontFor(40, false)).catch(() => {});
-  step(0.3, 'Loading the game');
+  step(0.1, 'Loading the game');
   const M = await createVorn({
-    web: { audio: sound, measureText },
+    web: { audio: sound },
     setStatus: () => {},
   });
   state.module = M;
-  cjkFirst = /^(ja|ko|zh)/.test(M.UTF8ToString(M._vorn_language()));
-  painter.cjkFirst = cjkFirst;
+  step(0.6, 'Loading the fonts');
+  await loadFonts(M);
   step(1, 'Starting');
   listen(M);
   document.getElementById('loading').hidden = true;
@@ -183,13 +181,10 @@ globalThis.vorn = {
     if (!n) return out;
     const f = M.HEAPF32.subarray(M._vorn_list() >> 2, (M._vorn_list() >> 2) + n);
     const r = canvas.getBoundingClientRect(), k = r.width / canvas.width;
-    for (let i = 0, at = 1; i < f[0]; ++i) {
-      const lines = f[at] === 2 ? f[at + 21] : 0;
-      for (let l = 0; l < lines; ++l) {
-        out.push({ text: painter.strings[f[at + 22 + 2 * l]], x: r.left + f[at + 1] * k, y: r.top + f[at + 2] * k,
-                   w: f[at + 3] * k, h: f[at + 4] * k });
+    for (let i = 0, at = 1; i < f[0]; ++i, at += itemLength(f, at)) {
+      for (const text of textLines(f, at, painter.strings)) {
+        out.push({ text, x: r.left + f[at + 1] * k, y: r.top + f[at + 2] * k, w: f[at + 3] * k, h: f[at + 4] * k });
       }
-      at += 22 + 2 * lines;
     }
     return out;
   },
