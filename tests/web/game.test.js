@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { serve, phone, site } from './phone.js';
+import { serve, phone, site, waitForScene, colours, tapText } from './phone.js';
 
 const shots = path.resolve(site, '..', 'tests');
 let server, browser, context;
@@ -19,32 +19,6 @@ after(async () => {
   await browser?.close();
   await server?.close();
 });
-
-async function waitForScene(page, name, timeout = 15000) {
-  await page.waitForFunction((n) => globalThis.vorn?.state.module && vorn.scene() === n, name, { timeout });
-}
-
-// How many distinct colours the canvas shows, sampled on a grid: a blank screen has one.
-async function colours(page) {
-  return page.evaluate(() => {
-    const c = document.getElementById('screen');
-    const copy = document.createElement('canvas');
-    copy.width = c.width; copy.height = c.height;
-    const t = copy.getContext('2d');
-    t.drawImage(c, 0, 0);
-    const seen = new Set();
-    for (let y = 0; y < c.height; y += 37) {
-      for (let x = 0; x < c.width; x += 37) seen.add(t.getImageData(x, y, 1, 1).data.join(','));
-    }
-    return seen.size;
-  });
-}
-
-async function tapText(page, text) {
-  const box = (await page.evaluate(() => vorn.texts())).find((t) => t.text === text);
-  assert.ok(box, `"${text}" is on screen`);
-  await page.touchscreen.tap(box.x + box.w / 2, box.y + box.h / 2);
-}
 
 test('cold start reaches the title, and New game the room', async () => {
   const page = await context.newPage();

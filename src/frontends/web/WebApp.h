@@ -5,13 +5,14 @@
 #include "DisplayBuffer.h"
 #include "WebAudio.h"
 #include "WebDevice.h"
+#include "WebShareSheet.h"
 #include "frontends/host/GameHost.h"
 #include "platform/web/ConsoleLogger.h"
 #include "text/AdvanceTable.h"
 
 namespace vorn::frontends {
 
-// The game in the page: the game host with the browser's device and Web Audio, the display
+// The game in the page: the game host with the browser's device, share sheet and Web Audio, the display
 // list handed to the page as a flat buffer after each frame, taps, the back action, and pause
 // while the page is hidden. The page drives it: one frame per animation frame.
 class WebApp {
@@ -48,6 +49,7 @@ private:
     platform::ConsoleLogger _console;
     std::unique_ptr<WebDevice> _device;
     WebAudio _audio;
+    std::unique_ptr<WebShareSheet> _share;
     text::AdvanceTable _advances;
     DisplayBuffer _display;
     bool _paused = false;

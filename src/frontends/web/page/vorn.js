@@ -64,6 +64,38 @@ function run() {
   requestAnimationFrame(tick);
 }
 
+// The screen for the game's screen capture: the latest frame drawn now, as it is at the frame's end.
+function capture() {
+  const M = state.module;
+  if (M) draw(M);
+  return ctx.getImageData(0, 0, canvas.width, canvas.height);
+}
+
+function download(file) {
+  const a = document.createElement('a');
+  a.href = URL.createObjectURL(file);
+  a.download = file.name;
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+}
+
+// The system share sheet with the canvas as a PNG the browser compresses; where files cannot be
+// shared (most desktop browsers) the file is downloaded instead. The canvas is copied at once.
+function share(name, title, text) {
+  canvas.toBlob((blob) => {
+    if (!blob) { console.warn('vorn: the screen could not be made a picture to share'); return; }
+    const file = new File([blob], name, { type: 'image/png' });
+    const data = { files: [file], title, text };
+    if (!navigator.canShare || !navigator.canShare(data)) { download(file); return; }
+    navigator.share(data).catch((e) => {
+      if (e.name !== 'AbortError') { console.warn('vorn: sharing failed (' + e.message + '), the picture is downloaded'); download(file); }
+    });
+  }, 'image/png');
+  return true;
+}
+
 // The quit dialog's Yes cannot close a tab: the game stops and says so, with a way back in.
 function end() {
   state.running = false;
@@ -139,7 +171,7 @@ async function loadFonts(M) {
 async function main() {
   step(0.1, 'Loading the game');
   const M = await createVorn({
-    web: { audio: sound },
+    web: { audio: sound, capture, share },
     setStatus: () => {},
   });
   state.module = M;
