@@ -30,7 +30,7 @@ export class PictureCache {
       e = { img, ready: false, failed: false, bytes: 0, lastUsed: this.frame };
       img.decoding = 'async';
       img.src = this.base + encodeURIComponent(name) + '.png';
-      img.decode().then(() => {
+      e.done = img.decode().then(() => {
         e.ready = true;
         e.bytes = img.naturalWidth * img.naturalHeight * 4;
         this.bytes += e.bytes;
@@ -57,6 +57,13 @@ export class PictureCache {
       }
     }
     ++this.frame;
+  }
+
+  // Settles when every picture asked for so far is decoded or has failed; `progress(done, all)`.
+  async settled(progress) {
+    const waiting = [...this.entries.values()].map((e) => e.done);
+    let done = 0;
+    await Promise.all(waiting.map((p) => p.then(() => progress(++done, waiting.length))));
   }
 
   get resident() { return [...this.entries.values()].filter((e) => e.ready).length; }

@@ -53,7 +53,7 @@ function tick(now) {
   state.last = now;
   const going = M._vorn_frame(dt);
   draw(M);
-  ++state.frames;
+  if (++state.frames === 1) state.firstFrameAt = performance.now();
   if (going) requestAnimationFrame(tick);
   else end();
 }
@@ -104,11 +104,20 @@ function end() {
   if (matchMedia('(display-mode: standalone)').matches) window.close();
 }
 
-function startGame() {
+// At a cold start the loading cover stays until the first scene's pictures are decoded: the
+// first frame (of no time) names them, and the game's clock waits for them.
+async function startGame(cold = false) {
   const { w, h } = layout();
-  state.module._vorn_start(w, h);
+  const M = state.module;
+  M._vorn_start(w, h);
   state.ended = false;
   endedCover.hidden = true;
+  if (cold) {
+    M._vorn_frame(0);
+    draw(M);
+    await pictures.settled((done, all) => step(0.85 + 0.15 * done / all, 'Loading the pictures'));
+    document.getElementById('loading').hidden = true;
+  }
   run();
 }
 
@@ -150,7 +159,7 @@ function listen(M) {
     if (!document.hidden && state.running) { state.last = null; requestAnimationFrame(tick); }
   });
   addEventListener('resize', () => { const { w, h } = layout(); M._vorn_resize(w, h); });
-  document.getElementById('again').addEventListener('click', startGame);
+  document.getElementById('again').addEventListener('click', () => startGame());
 }
 
 // The language's two faces as the build subset them, loaded before the first frame: texts are
@@ -168,19 +177,50 @@ async function loadFonts(M) {
   await Promise.all(loads);
 }
 
+// The core's files fetched here rather than by the core, so that the bar shows their bytes.
+async function fetchAll(urls, progress) {
+  const sizes = urls.map(() => 0), totals = urls.map(() => 0);
+  const report = () => progress(sizes.reduce((a, b) => a + b, 0), totals.reduce((a, b) => a + b, 0));
+  return Promise.all(urls.map(async (url, i) => {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+    totals[i] = Number(response.headers.get('Content-Length')) || 0;
+    if (!response.body) return response.arrayBuffer();
+    const chunks = [], reader = response.body.getReader();
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      sizes[i] += value.byteLength;
+      report();
+    }
+    const bytes = new Uint8Array(sizes[i]);
+    for (let at = 0, k = 0; k < chunks.length; at += chunks[k].byteLength, ++k) bytes.set(chunks[k], at);
+    return bytes.buffer;
+  }));
+}
+
 async function main() {
-  step(0.1, 'Loading the game');
+  step(0.02, 'Loading the game');
+  const [wasm, data] = await fetchAll(['vorn-core.wasm', 'vorn-core.data'], (got, total) => {
+    if (total) step(0.02 + 0.68 * Math.min(1, got / total), 'Loading the game');
+  });
   const M = await createVorn({
     web: { audio: sound, capture, share },
+    wasmBinary: wasm,
+    getPreloadedPackage: () => data,
     setStatus: () => {},
   });
   state.module = M;
-  step(0.6, 'Loading the fonts');
+  step(0.75, 'Loading the fonts');
   await loadFonts(M);
-  step(1, 'Starting');
+  step(0.85, 'Loading the pictures');
   listen(M);
-  document.getElementById('loading').hidden = true;
-  startGame();
+  await startGame(true);
+  // Installed and offline: the service worker keeps the site once the game runs.
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('vorn: no offline copy: ' + e.message));
+  }
 }
 
 // For tests and tools: the state, and play-script lines run through the game's own runner.
@@ -206,6 +246,11 @@ globalThis.vorn = {
     return report;
   },
   restart: () => startGame(),
+  // Settles once the service worker controls the page: the site is in its cache.
+  offlineReady: () => new Promise((resolve) => {
+    if (navigator.serviceWorker.controller) resolve(true);
+    else navigator.serviceWorker.addEventListener('controllerchange', () => resolve(true), { once: true });
+  }),
   scene: () => state.module.UTF8ToString(state.module._vorn_scene()),
   // The text lines on screen with their boxes in CSS pixels of the page.
   texts() {
