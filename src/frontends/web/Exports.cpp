@@ -7,6 +7,7 @@
 
 #include "WebApp.h"
 #include "WebDevice.h"
+#include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "game/Game.h"
 
@@ -87,6 +88,24 @@ EMSCRIPTEN_KEEPALIVE const char* vorn_font(int which) {
 
 // The face (text::Face) the language draws first (0) or second (1); the display list names it.
 EMSCRIPTEN_KEEPALIVE int vorn_face(int which) { return theApp().face(which); }
+
+// For the page's tests: whether the object at a path is active in its hierarchy, and its box on
+// screen in device pixels, as JSON ({} when there is no such object).
+EMSCRIPTEN_KEEPALIVE const char* vorn_object(const char* path) {
+    static std::string json;
+    json = "{}";
+    if (!app || !app->host().started()) return json.c_str();
+    vorn::engine::Engine& e = app->host().engine();
+    const vorn::engine::GameObject* o = e.findAny(path);
+    if (!o) return json.c_str();
+    json = std::string("{\"active\":") + (e.findByName(path) ? "true" : "false");
+    if (const auto box = e.screenBox(*o)) {
+        json += ",\"x\":" + std::to_string(box->x) + ",\"y\":" + std::to_string(box->y) + ",\"w\":" + std::to_string(box->w) +
+                ",\"h\":" + std::to_string(box->h);
+    }
+    json += "}";
+    return json.c_str();
+}
 
 EMSCRIPTEN_KEEPALIVE const char* vorn_language() {
     static std::string language;

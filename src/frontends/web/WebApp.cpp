@@ -5,6 +5,7 @@
 
 #include <emscripten.h>
 
+#include "frontends/host/Neighbours.h"
 #include "platform/Files.h"
 #include "platform/Services.h"
 
@@ -13,6 +14,14 @@ namespace vorn::frontends {
 namespace {
 
 constexpr double kLongestFrame = 0.1;
+
+// clang-format off
+// The page fetches and decodes these pictures ahead of their first sight (names one a line).
+EM_JS(void, vorn_prefetch_pictures, (const char* names), {
+    const prefetch = Module.web && Module.web.prefetch;
+    if (prefetch) prefetch(UTF8ToString(names).split("\n"));
+});
+// clang-format on
 
 }  // namespace
 
@@ -68,12 +77,23 @@ bool WebApp::frame(double dt) {
     if (!_host.started() || ended()) return false;
     if (_paused) return true;
     _host.engine().frame(std::clamp(std::isfinite(dt) ? dt : 0.0, 0.0, kLongestFrame));
+    prefetchAround();
     if (ended()) {
         _host.commit();
         _audio.setPaused(true);
         return false;
     }
     return true;
+}
+
+// When the screen shows other pictures, the views beside it are fetched before they are turned to.
+void WebApp::prefetchAround() {
+    const std::size_t shown = pictureFingerprint(_host.engine().displayList());
+    if (shown == _shownPictures) return;
+    _shownPictures = shown;
+    std::string names;
+    for (const std::string& picture : picturesNearScreen(_host.engine())) names += (names.empty() ? "" : "\n") + picture;
+    if (!names.empty()) vorn_prefetch_pictures(names.c_str());
 }
 
 void WebApp::tap(float x, float y) {

@@ -43,6 +43,7 @@ public:
 
 private:
     void readFonts();
+    void prefetchAround();
 
     HostOptions _options;
     GameHost _host;
@@ -53,6 +54,7 @@ private:
     text::AdvanceTable _advances;
     DisplayBuffer _display;
     bool _paused = false;
+    std::size_t _shownPictures = 0;
 };
 
 }  // namespace vorn::frontends

@@ -44,6 +44,12 @@ export class PictureCache {
     return e;
   }
 
+  // Fetched and decoded ahead of their first sight, nearest first; counted as wanted now, so the
+  // budget lets the least recently drawn go before them.
+  prefetch(names) {
+    for (const name of names) if (name) this.get(name);
+  }
+
   // After each frame: over budget, the least recently drawn go (a failed one stays, never retried).
   endFrame() {
     if (this.bytes > this.budget) {

@@ -6,7 +6,7 @@ import { Painter, PictureCache, faceFamily, itemLength, textLines } from './draw
 import { Sound } from './audio.js';
 
 const CANVAS_W = 1080, CANVAS_H = 1920;
-const PICTURE_BUDGET = 96 * 1024 * 1024;  // decoded pixels; a phone has far less memory than a desktop
+const PICTURE_BUDGET = 64 * 1024 * 1024;  // decoded pixels; a phone has far less memory than a desktop
 
 const canvas = document.getElementById('screen');
 const area = document.getElementById('area');
@@ -206,7 +206,7 @@ async function main() {
     if (total) step(0.02 + 0.68 * Math.min(1, got / total), 'Loading the game');
   });
   const M = await createVorn({
-    web: { audio: sound, capture, share },
+    web: { audio: sound, capture, share, prefetch: (names) => pictures.prefetch(names) },
     wasmBinary: wasm,
     getPreloadedPackage: () => data,
     setStatus: () => {},
@@ -252,6 +252,18 @@ globalThis.vorn = {
     else navigator.serviceWorker.addEventListener('controllerchange', () => resolve(true), { once: true });
   }),
   scene: () => state.module.UTF8ToString(state.module._vorn_scene()),
+  // An object of the scene by path: whether it is active, and its box in CSS pixels of the page.
+  object(path) {
+    const M = state.module, bytes = M.lengthBytesUTF8(path) + 1, at = M._malloc(bytes);
+    M.stringToUTF8(path, at, bytes);
+    const o = JSON.parse(M.UTF8ToString(M._vorn_object(at)));
+    M._free(at);
+    if (o.w !== undefined) {
+      const r = canvas.getBoundingClientRect(), k = r.width / canvas.width;
+      Object.assign(o, { x: r.left + o.x * k, y: r.top + o.y * k, w: o.w * k, h: o.h * k });
+    }
+    return o;
+  },
   // The text lines on screen with their boxes in CSS pixels of the page.
   texts() {
     const M = state.module, n = M._vorn_list_length(), out = [];
