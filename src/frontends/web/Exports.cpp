@@ -107,6 +107,16 @@ EMSCRIPTEN_KEEPALIVE const char* vorn_object(const char* path) {
     return json.c_str();
 }
 
+// For the benchmark's walk through the views: puts an object at a local position, as the room's
+// own moves put its strip; false when there is no such object.
+EMSCRIPTEN_KEEPALIVE int vorn_place(const char* path, float x, float y) {
+    if (!app || !app->host().started()) return 0;
+    vorn::engine::GameObject* o = app->host().engine().findAny(path);
+    if (!o) return 0;
+    o->setLocalPosition({x, y, o->localPosition().z});
+    return 1;
+}
+
 EMSCRIPTEN_KEEPALIVE const char* vorn_language() {
     static std::string language;
     language = app ? app->host().options().language : WebDevice::browserLanguage();

@@ -23,7 +23,7 @@ function step(fraction, text) {
 const sound = new Sound('content/sounds/');
 const pictures = new PictureCache('content/pictures/', PICTURE_BUDGET);
 const painter = new Painter(ctx, pictures);
-const state = { frames: 0, running: false, hidden: document.hidden, ended: false, last: null, module: null };
+const state = { frameTimes: [], frames: 0, running: false, hidden: document.hidden, ended: false, last: null, module: null };
 
 // The largest rectangle of the canvas's shape that fits the safe area, in device pixels.
 function layout() {
@@ -51,8 +51,12 @@ function tick(now) {
   if (!state.running || state.hidden) return;
   const dt = state.last === null ? 1 / 60 : (now - state.last) / 1000;
   state.last = now;
+  const started = performance.now();
   const going = M._vorn_frame(dt);
   draw(M);
+  // The main thread's time for the frame (game and drawing), the last few hundred kept for tools.
+  state.frameTimes.push(performance.now() - started);
+  if (state.frameTimes.length > 600) state.frameTimes.splice(0, 300);
   if (++state.frames === 1) state.firstFrameAt = performance.now();
   if (going) requestAnimationFrame(tick);
   else end();
@@ -252,6 +256,13 @@ globalThis.vorn = {
     else navigator.serviceWorker.addEventListener('controllerchange', () => resolve(true), { once: true });
   }),
   scene: () => state.module.UTF8ToString(state.module._vorn_scene()),
+  place(path, x, y) {
+    const M = state.module, bytes = M.lengthBytesUTF8(path) + 1, at = M._malloc(bytes);
+    M.stringToUTF8(path, at, bytes);
+    const placed = M._vorn_place(at, x, y) === 1;
+    M._free(at);
+    return placed;
+  },
   // An object of the scene by path: whether it is active, and its box in CSS pixels of the page.
   object(path) {
     const M = state.module, bytes = M.lengthBytesUTF8(path) + 1, at = M._malloc(bytes);
