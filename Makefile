@@ -44,8 +44,8 @@ web-deps:
 
 web: deps web-deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS)
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target vorn_scenes vorn_pictures vorn_sounds
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release -DVORN_CONTENT_DIR=$(abspath $(BUILD_DIR))/content $(CMAKE_ARGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target vorn_scenes vorn_pictures vorn_sounds vorn_fonts vorn_web_icons
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release -DVORN_CONTENT_DIR=$(abspath $(BUILD_DIR))/content -DVORN_ICON_DIR=$(abspath $(BUILD_DIR))/web-icons $(CMAKE_ARGS)
 	$(WEB_ENV) cmake --build $(WEB_DIR) -j $(JOBS)
 
 serve-web: web

@@ -24,7 +24,7 @@
 
 #include "frontends/desktop/DesktopApp.h"
 #include "frontends/desktop/DesktopError.h"
-#include "frontends/desktop/Neighbours.h"
+#include "frontends/host/Neighbours.h"
 #include "render/PictureFile.h"
 #include "platform/Files.h"
 #include "platform/Picture.h"

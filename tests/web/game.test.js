@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { serve, phone, site } from './phone.js';
+import { serve, phone, site, waitForScene, colours, tapText } from './phone.js';
 
 const shots = path.resolve(site, '..', 'tests');
 let server, browser, context;
@@ -19,32 +19,6 @@ after(async () => {
   await browser?.close();
   await server?.close();
 });
-
-async function waitForScene(page, name, timeout = 15000) {
-  await page.waitForFunction((n) => globalThis.vorn?.state.module && vorn.scene() === n, name, { timeout });
-}
-
-// How many distinct colours the canvas shows, sampled on a grid: a blank screen has one.
-async function colours(page) {
-  return page.evaluate(() => {
-    const c = document.getElementById('screen');
-    const copy = document.createElement('canvas');
-    copy.width = c.width; copy.height = c.height;
-    const t = copy.getContext('2d');
-    t.drawImage(c, 0, 0);
-    const seen = new Set();
-    for (let y = 0; y < c.height; y += 37) {
-      for (let x = 0; x < c.width; x += 37) seen.add(t.getImageData(x, y, 1, 1).data.join(','));
-    }
-    return seen.size;
-  });
-}
-
-async function tapText(page, text) {
-  const box = (await page.evaluate(() => vorn.texts())).find((t) => t.text === text);
-  assert.ok(box, `"${text}" is on screen`);
-  await page.touchscreen.tap(box.x + box.w / 2, box.y + box.h / 2);
-}
 
 test('cold start reaches the title, and New game the room', async () => {
   const page = await context.newPage();
@@ -72,6 +46,27 @@ test('cold start reaches the title, and New game the room', async () => {
   assert.deepEqual(errors, []);
   console.log(`first frame ${firstFrame} ms, title drawn ${titled} ms after navigation`);
   await page.close();
+});
+
+// The title's buttons in each language the fonts were subset for, drawn with the faces' web fonts.
+test('the title is drawn in Japanese, Korean and Traditional Chinese with their fonts', async () => {
+  for (const [locale, newGame] of [['ja-JP', 'はじめから'], ['ko-KR', '새 게임'], ['zh-TW', '新遊戲']]) {
+    const { browser: b, context: c } = await phone(locale);
+    try {
+      const page = await c.newPage();
+      await page.goto(server.url);
+      await waitForScene(page, 'vorntitle');
+      await page.waitForFunction((t) => vorn.texts().some((l) => l.text === t), newGame, { timeout: 8000 });
+      await page.waitForTimeout(1000);
+      const fonts = await page.evaluate(() => [...document.fonts].map((f) => `${f.family} ${f.status}`));
+      assert.equal(fonts.length, 2, `${locale}: the language's two faces`);
+      for (const f of fonts) assert.match(f, / loaded$/, `${locale}: ${f}`);
+      await page.screenshot({ path: path.join(shots, `web-title-${locale}.png`) });
+      assert.ok(await colours(page) > 8, `${locale}: the title is drawn`);
+    } finally {
+      await b.close();
+    }
+  }
 });
 
 test('the tap-only walkthroughs pass in the browser as they do headless', async () => {

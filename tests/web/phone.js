@@ -6,7 +6,7 @@ import { chromium, devices } from 'playwright-core';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.png': 'image/png', '.wav': 'audio/wav', '.ttf': 'font/ttf', '.json': 'application/json',
+  '.png': 'image/png', '.wav': 'audio/wav', '.ttf': 'font/ttf', '.woff2': 'font/woff2', '.json': 'application/json',
   '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json',
 };
 
@@ -26,7 +26,7 @@ export async function serve(folder) {
 }
 
 // Headless chromium as an Android phone: about 390 × 844 points at 3 pixels a point, with touch.
-export async function phone() {
+export async function phone(locale = 'en-GB') {
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
@@ -38,9 +38,58 @@ export async function phone() {
     isMobile: true,
     hasTouch: true,
     userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Mobile Safari/537.36',
-    locale: 'en-GB',
+    locale,
   });
   return { browser, context };
 }
 
 export const site = path.resolve(process.env.VORN_SITE || new URL('../../build-web/site', import.meta.url).pathname);
+
+export async function waitForScene(page, name, timeout = 15000) {
+  await page.waitForFunction((n) => globalThis.vorn?.state.module && vorn.scene() === n, name, { timeout });
+}
+
+export async function waitForText(page, text, timeout = 8000) {
+  await page.waitForFunction((t) => vorn.texts().some((l) => l.text === t), text, { timeout });
+}
+
+// How many distinct colours the canvas shows, sampled on a grid: a blank screen has one.
+export async function colours(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const copy = document.createElement('canvas');
+    copy.width = c.width; copy.height = c.height;
+    const t = copy.getContext('2d');
+    t.drawImage(c, 0, 0);
+    const seen = new Set();
+    for (let y = 0; y < c.height; y += 37) {
+      for (let x = 0; x < c.width; x += 37) seen.add(t.getImageData(x, y, 1, 1).data.join(','));
+    }
+    return seen.size;
+  });
+}
+
+// A tap in the middle of the text's box, as a finger would.
+export async function tapText(page, text) {
+  const box = (await page.evaluate(() => vorn.texts())).find((t) => t.text === text);
+  if (!box) throw new Error(`"${text}" is not on screen`);
+  await page.touchscreen.tap(box.x + box.w / 2, box.y + box.h / 2);
+}
+
+// A fresh page from cold start through the title's New game into the room, past the story and
+// the help that a new game opens with.
+export async function openRoom(context, url) {
+  const page = await context.newPage();
+  await page.goto(url);
+  await waitForScene(page, 'vorntitle');
+  await waitForText(page, 'New game');
+  await page.waitForTimeout(800);
+  await tapText(page, 'New game');
+  await waitForScene(page, 'vornroom1');
+  await page.waitForTimeout(1200);
+  for (let i = 0; i < 4 && (await page.evaluate(() => vorn.texts().some((t) => t.text === 'OK'))); ++i) {
+    await tapText(page, 'OK');
+    await page.waitForTimeout(700);
+  }
+  return page;
+}

@@ -10,7 +10,7 @@
 #include "KeyMap.h"
 #include "LeakCheck.h"
 #include "MixerAudio.h"
-#include "Neighbours.h"
+#include "frontends/host/Neighbours.h"
 #include "render/FontSet.h"
 #include "render/Painter.h"
 #include "platform/Files.h"

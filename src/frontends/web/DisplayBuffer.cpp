@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "text/FaceScale.h"
+#include "text/LineBreak.h"
+#include "text/Unicode.h"
+
 namespace vorn::frontends {
 
 using engine::DrawItem;
@@ -11,14 +15,20 @@ namespace {
 
 // Past any screen; keeps one huge label from asking the canvas for a giant font.
 constexpr int kMaxTextPixels = 1000;
+constexpr float kFar = 1e6f;
 
 float finiteOr0(float v) { return std::isfinite(v) ? v : 0; }
 
+// A box edge in whole pixels, as the page and the desktop's painter round it.
+float snap(float v) { return std::isfinite(v) ? std::round(std::clamp(v, -kFar, kFar)) : 0; }
+
 }  // namespace
 
-float DisplayBuffer::lineHeight(int pixels) const { return std::round(pixels * (_cjkFirst ? 1.448f : 1.164f)); }
-
-float DisplayBuffer::ascent(int pixels) const { return std::round(pixels * (_cjkFirst ? 1.16f : 0.928f)); }
+void DisplayBuffer::setFonts(const text::AdvanceTable& table, std::string_view language) {
+    _measure = table.measure(language);
+    _faces = text::facesForLanguage(language);
+    _layouts.clear();
+}
 
 std::uint32_t DisplayBuffer::stringNumber(const std::string& s) {
     auto it = _strings.find(s);
@@ -39,10 +49,18 @@ const DisplayBuffer::Layout& DisplayBuffer::layout(const std::string& text, int 
     LayoutKey key{text, pixels, width};
     auto it = _layouts.find(key);
     if (it == _layouts.end()) {
+        const text::TextBlock block = _measure.layout(text::drawnCharacters(text), pixels, width);
         Layout made;
-        auto measure = [&](std::string_view line) { return _measure(line, pixels); };
-        for (const std::string& line : breakTextLines(text, static_cast<float>(width), measure))
-            made.lines.emplace_back(stringNumber(line), line.empty() ? 0.0f : measure(line));
+        made.floats = {static_cast<float>(block.width), static_cast<float>(block.height)};
+        for (const text::TextLine& line : block.lines) {
+            made.floats.insert(made.floats.end(), {static_cast<float>(line.width), static_cast<float>(line.ascent),
+                                                   static_cast<float>(line.height), static_cast<float>(line.runs.size())});
+            for (const text::TextRun& run : line.runs) {
+                const text::Face face = run.face == 0 ? _faces.first : _faces.second;
+                made.floats.insert(made.floats.end(), {static_cast<float>(face), static_cast<float>(stringNumber(text::encodeUtf8(run.text))),
+                                                       static_cast<float>(run.x64) / 64});
+            }
+        }
         it = _layouts.emplace(std::move(key), std::move(made)).first;
     }
     it->second.lastUsed = _frames;
@@ -77,11 +95,12 @@ void DisplayBuffer::put(const DrawItem& d) {
     }
     const float size = std::round(static_cast<float>(d.fontSize) * d.scale);
     const int pixels = std::isfinite(size) ? static_cast<int>(std::clamp(size, 1.0f, static_cast<float>(kMaxTextPixels))) : 1;
-    const int width = std::isfinite(d.box.w) ? static_cast<int>(std::round(std::clamp(d.box.w, 0.0f, 1e6f))) : 0;
+    // The width the desktop lays out in: the box with its edges on whole pixels.
+    const int width = static_cast<int>(std::max(0.0f, snap(d.box.x + d.box.w) - snap(d.box.x)));
     const Layout& l = layout(d.text, pixels, width);
-    _floats.insert(_floats.end(), {static_cast<float>(pixels), static_cast<float>(d.align), lineHeight(pixels), ascent(pixels),
-                                   static_cast<float>(l.lines.size())});
-    for (const auto& [number, lineWidth] : l.lines) _floats.insert(_floats.end(), {static_cast<float>(number), lineWidth});
+    _floats.insert(_floats.end(), {static_cast<float>(pixels), static_cast<float>(d.align), l.floats[0], l.floats[1],
+                                   static_cast<float>(l.floats.size() - 2)});
+    _floats.insert(_floats.end(), l.floats.begin() + 2, l.floats.end());
 }
 
 }  // namespace vorn::frontends

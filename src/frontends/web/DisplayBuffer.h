@@ -1,46 +1,43 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <string_view>
-#include <tuple>
 #include <map>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
-#include "TextLines.h"
 #include "engine/DisplayList.h"
+#include "text/AdvanceTable.h"
+#include "text/TextMeasure.h"
 
 namespace vorn::frontends {
 
 // The display list as the page reads it (docs/web.md): one flat array of floats per frame, and
-// the strings it names by number. Strings (picture names, text lines) get their numbers on first
-// use and keep them; the ones new since the last frame are handed over in `newStrings`, so a
-// steady screen sends no text at all. Texts are laid out here, line by line.
+// the strings it names by number. Strings (picture names, runs of text) get their numbers on
+// first use and keep them; the ones new since the last frame are handed over in `newStrings`, so
+// a steady screen sends no text at all. Texts are laid out here by the same code and glyph
+// advances as on the desktop (src/text), down to where each run of one face starts.
 class DisplayBuffer {
 public:
     enum Kind { kPicture = 0, kRectangle = 1, kText = 2 };
     // Floats of an item before a text's lines: kind, box (4), pivot (2, on screen), angle,
-    // colour (4), clip flag and box (5), then five that depend on the kind.
+    // colour (4), clip flag and box (5), then five that depend on the kind; a text's last one
+    // counts the floats of its lines that follow.
     static constexpr int kItemFloats = 22;
+    // Per line: width, ascent, height, run count; per run: face, string number, x.
+    static constexpr int kLineFloats = 4;
+    static constexpr int kRunFloats = 3;
 
-    // How wide a line is at a font size, in pixels; `cjk` when the device language puts the CJK
-    // font first.
-    using Measure = std::function<float(std::string_view utf8, int pixels)>;
-
-    explicit DisplayBuffer(Measure measure) : _measure(std::move(measure)) {}
-
-    void setCjkFirst(bool cjk) { _cjkFirst = cjk; }
+    // The faces of the language's texts, from the build's advance table; until then (or with a
+    // table that lacks them) texts are empty blocks.
+    void setFonts(const text::AdvanceTable& table, std::string_view language);
     void encode(const engine::DisplayList& list);
 
     const std::vector<float>& floats() const { return _floats; }
     // Each new string as: u32 number, u32 byte length, the UTF-8 bytes, zero padding to 4 bytes.
     const std::vector<std::uint8_t>& newStrings() const { return _newStrings; }
     std::size_t laidOutTexts() const { return _layouts.size(); }
-
-    // Line height and ascent per pixel of font size: DejaVu Sans, and Noto Sans CJK when it leads.
-    float lineHeight(int pixels) const;
-    float ascent(int pixels) const;
 
 private:
     struct LayoutKey {
@@ -52,7 +49,7 @@ private:
         }
     };
     struct Layout {
-        std::vector<std::pair<std::uint32_t, float>> lines;  // string number, width
+        std::vector<float> floats;  // block width, block height, then the lines as the page reads them
         std::uint64_t lastUsed = 0;
     };
 
@@ -60,8 +57,8 @@ private:
     const Layout& layout(const std::string& text, int pixels, int width);
     void put(const engine::DrawItem& d);
 
-    Measure _measure;
-    bool _cjkFirst = false;
+    text::TextMeasure _measure{nullptr, nullptr};
+    text::FacePair _faces{text::Face::Latin, text::Face::Japanese};
     std::vector<float> _floats;
     std::vector<std::uint8_t> _newStrings;
     std::map<std::string, std::uint32_t, std::less<>> _strings;

@@ -7,6 +7,7 @@
 
 #include "WebApp.h"
 #include "WebDevice.h"
+#include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "game/Game.h"
 
@@ -28,14 +29,17 @@ HostOptions webOptions() {
     return o;
 }
 
+// Made on first need: the page asks for its fonts before it starts the game.
+WebApp& theApp() {
+    if (!app) app = std::make_unique<WebApp>(webOptions());
+    return *app;
+}
+
 }  // namespace
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void vorn_start(int width, int height) {
-    if (!app) app = std::make_unique<WebApp>(webOptions());
-    app->start(width, height);
-}
+EMSCRIPTEN_KEEPALIVE void vorn_start(int width, int height) { theApp().start(width, height); }
 
 EMSCRIPTEN_KEEPALIVE void vorn_stop() {
     if (app) app->stop();
@@ -73,6 +77,44 @@ EMSCRIPTEN_KEEPALIVE const char* vorn_scene() {
     const vorn::engine::Scene* scene = app && app->host().started() ? app->host().engine().currentScene() : nullptr;
     name = scene ? scene->name() : "";
     return name.c_str();
+}
+
+// The web font of the language's first (0) or second (1) face, relative to the site.
+EMSCRIPTEN_KEEPALIVE const char* vorn_font(int which) {
+    static std::string file;
+    file = theApp().fontFile(which);
+    return file.c_str();
+}
+
+// The face (text::Face) the language draws first (0) or second (1); the display list names it.
+EMSCRIPTEN_KEEPALIVE int vorn_face(int which) { return theApp().face(which); }
+
+// For the page's tests: whether the object at a path is active in its hierarchy, and its box on
+// screen in device pixels, as JSON ({} when there is no such object).
+EMSCRIPTEN_KEEPALIVE const char* vorn_object(const char* path) {
+    static std::string json;
+    json = "{}";
+    if (!app || !app->host().started()) return json.c_str();
+    vorn::engine::Engine& e = app->host().engine();
+    const vorn::engine::GameObject* o = e.findAny(path);
+    if (!o) return json.c_str();
+    json = std::string("{\"active\":") + (e.findByName(path) ? "true" : "false");
+    if (const auto box = e.screenBox(*o)) {
+        json += ",\"x\":" + std::to_string(box->x) + ",\"y\":" + std::to_string(box->y) + ",\"w\":" + std::to_string(box->w) +
+                ",\"h\":" + std::to_string(box->h);
+    }
+    json += "}";
+    return json.c_str();
+}
+
+// For the benchmark's walk through the views: puts an object at a local position, as the room's
+// own moves put its strip; false when there is no such object.
+EMSCRIPTEN_KEEPALIVE int vorn_place(const char* path, float x, float y) {
+    if (!app || !app->host().started()) return 0;
+    vorn::engine::GameObject* o = app->host().engine().findAny(path);
+    if (!o) return 0;
+    o->setLocalPosition({x, y, o->localPosition().z});
+    return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vorn_language() {

@@ -5,7 +5,9 @@
 
 #include <emscripten.h>
 
+#include "frontends/host/Neighbours.h"
 #include "platform/Files.h"
+#include "platform/Services.h"
 
 namespace vorn::frontends {
 
@@ -14,45 +16,48 @@ namespace {
 constexpr double kLongestFrame = 0.1;
 
 // clang-format off
-// The page's canvas measures with the fonts it draws with; -1 without a page.
-EM_JS(float, vorn_measure_text, (const char* text, int pixels), {
-    const m = Module.web && Module.web.measureText;
-    return m ? m(UTF8ToString(text), pixels) : -1;
+// The page fetches and decodes these pictures ahead of their first sight (names one a line).
+EM_JS(void, vorn_prefetch_pictures, (const char* names), {
+    const prefetch = Module.web && Module.web.prefetch;
+    if (prefetch) prefetch(UTF8ToString(names).split("\n"));
 });
 // clang-format on
 
-// Without the page's canvas (node): a width near DejaVu Sans's, wide characters a full em.
-float estimateWidth(std::string_view utf8, int pixels) {
-    float em = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if ((c & 0xc0) == 0x80) continue;
-        em += c >= 0xe0 ? 1.0f : 0.6f;
-    }
-    return em * static_cast<float>(pixels);
-}
-
-float measure(std::string_view utf8, int pixels) {
-    const std::string text(utf8);
-    const float w = vorn_measure_text(text.c_str(), pixels);
-    return w >= 0 ? w : estimateWidth(utf8, pixels);
-}
-
-bool cjkFirst(const std::string& language) {
-    return language == "ja" || language == "ko" || language.rfind("zh", 0) == 0;
-}
-
 }  // namespace
 
-WebApp::WebApp(HostOptions options) : _options(std::move(options)), _host(_options), _display(measure) {
+WebApp::WebApp(HostOptions options) : _options(std::move(options)), _host(_options) {
     _host.onLog([this](engine::LogLevel level, std::string_view text) { _console.log(level, text); });
     _device = std::make_unique<WebDevice>(_options.language, _options.platform, _host.cacheFolder(), _host.log());
+    _share = std::make_unique<WebShareSheet>(_host.log());
     std::string error;
     if (!platform::makeFolders(_host.cacheFolder(), error)) _host.log().log(engine::LogLevel::Warning, error);
     _host.attach({_device.get(), &_audio, [this](const std::string& folder) {
                       _host.log().log(engine::LogLevel::Info, "shared files are kept in " + folder);
                   }});
-    _display.setCjkFirst(cjkFirst(_options.language));
+    readFonts();
+}
+
+// The glyph advances the build took from the web fonts: without them texts show nothing, and
+// the log says why.
+void WebApp::readFonts() {
+    const std::string file = _options.contentFolder + "/fonts/advances.json";
+    std::string json, problem;
+    if (!platform::readTextFile(file, json, problem) || !_advances.read(json, problem)) {
+        _host.log().log(engine::LogLevel::Error, file + ": " + problem);
+        return;
+    }
+    _display.setFonts(_advances, _options.language);
+}
+
+int WebApp::face(int which) const {
+    const text::FacePair faces = text::facesForLanguage(_options.language);
+    return static_cast<int>(which == 0 ? faces.first : faces.second);
+}
+
+std::string WebApp::fontFile(int which) const {
+    const text::FacePair faces = text::facesForLanguage(_options.language);
+    const std::string& file = _advances.fontFile(which == 0 ? faces.first : faces.second);
+    return file.empty() ? file : "fonts/" + file;
 }
 
 WebApp::~WebApp() { _host.stop(); }
@@ -63,6 +68,8 @@ void WebApp::start(int width, int height) {
     _host.start(_options.firstScene, [this, width, height](engine::Engine& e) {
         e.setScreenSize(std::max(1, width), std::max(1, height));
         e.setRenderer([this](const engine::DisplayList& list) { _display.encode(list); });
+        // The browser's own sheet instead of the host's panel, which names a folder the player cannot open.
+        platform::services().share = _share.get();
     });
 }
 
@@ -70,12 +77,23 @@ bool WebApp::frame(double dt) {
     if (!_host.started() || ended()) return false;
     if (_paused) return true;
     _host.engine().frame(std::clamp(std::isfinite(dt) ? dt : 0.0, 0.0, kLongestFrame));
+    prefetchAround();
     if (ended()) {
         _host.commit();
         _audio.setPaused(true);
         return false;
     }
     return true;
+}
+
+// When the screen shows other pictures, the views beside it are fetched before they are turned to.
+void WebApp::prefetchAround() {
+    const std::size_t shown = pictureFingerprint(_host.engine().displayList());
+    if (shown == _shownPictures) return;
+    _shownPictures = shown;
+    std::string names;
+    for (const std::string& picture : picturesNearScreen(_host.engine())) names += (names.empty() ? "" : "\n") + picture;
+    if (!names.empty()) vorn_prefetch_pictures(names.c_str());
 }
 
 void WebApp::tap(float x, float y) {

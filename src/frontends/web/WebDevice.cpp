@@ -28,6 +28,26 @@ EM_JS(int, vorn_browser_platform, (), {
     if (/iPhone|iPad|iPod/i.test(agent)) return 1;
     return 2;
 });
+// The page draws the latest frame and gives the canvas's pixels (RGBA); 0 without a page.
+EM_JS(int, vorn_capture_canvas, (int* width, int* height), {
+    const capture = Module.web && Module.web.capture;
+    const image = capture && capture();
+    if (!image) return 0;
+    Module.web.captured = image;
+    HEAP32[width >> 2] = image.width;
+    HEAP32[height >> 2] = image.height;
+    return 1;
+});
+// Those pixels as RGB rows into `rgb`, straight from the page's copy.
+EM_JS(void, vorn_take_capture, (unsigned char* rgb), {
+    const data = Module.web.captured.data;
+    Module.web.captured = null;
+    for (let i = 0, o = rgb; i < data.length; i += 4, o += 3) {
+        HEAPU8[o] = data[i];
+        HEAPU8[o + 1] = data[i + 1];
+        HEAPU8[o + 2] = data[i + 2];
+    }
+});
 // clang-format on
 }  // namespace
 
@@ -48,6 +68,14 @@ bool WebDevice::writeFile(const std::string& path, const std::vector<std::uint8_
     if (platform::writeFileAtomic(path, bytes, error)) return true;
     _log.log(engine::LogLevel::Error, error);
     return false;
+}
+
+platform::Picture WebDevice::captureScreen() const {
+    platform::Picture picture;
+    if (!vorn_capture_canvas(&picture.width, &picture.height)) return {};
+    picture.rgb.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3);
+    vorn_take_capture(picture.rgb.data());
+    return picture;
 }
 
 std::string WebDevice::browserLanguage() {

@@ -23,7 +23,8 @@ public:
     bool openUrl(const std::string& url) override;
     std::string cacheFolder() const override { return _cache; }
     bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override;
-    platform::Picture captureScreen() const override { return {}; }
+    // The canvas as the page has drawn the frame's display list, opaque; empty without a page.
+    platform::Picture captureScreen() const override;
 
     // The browser's preferred languages, the first one as a phone reports it ("zh-TW" → "zh-Hant").
     static std::string browserLanguage();

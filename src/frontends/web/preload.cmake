@@ -1,6 +1,7 @@
-# Fills PRELOAD/content with CONTENT's scenes and an empty stand-in for each of its pictures.
+# Fills PRELOAD/content with CONTENT's scenes, the fonts' advance table and an empty stand-in for each of its pictures.
 file(REMOVE_RECURSE ${PRELOAD}/content)
-file(MAKE_DIRECTORY ${PRELOAD}/content/scenes ${PRELOAD}/content/pictures)
+file(MAKE_DIRECTORY ${PRELOAD}/content/scenes ${PRELOAD}/content/pictures ${PRELOAD}/content/fonts)
+file(COPY ${CONTENT}/fonts/advances.json DESTINATION ${PRELOAD}/content/fonts)
 file(GLOB scenes ${CONTENT}/scenes/*.json)
 file(COPY ${scenes} DESTINATION ${PRELOAD}/content/scenes)
 file(GLOB pictures RELATIVE ${CONTENT}/pictures ${CONTENT}/pictures/*.png)

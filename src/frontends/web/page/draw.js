@@ -1,18 +1,16 @@
 // Draws the engine's display list (docs/web.md) on a 2D canvas, as src/render/Painter does on the
-// desktop: pictures tinted by their colour, rectangles, texts line by line as the C++ side laid
+// desktop: pictures tinted by their colour, rectangles, texts run by run where the C++ side laid
 // them out, clips, alpha, rotation about a pivot, and the horizontal, vertical and radial fills.
 
-const ITEM_FLOATS = 22;
+const ITEM_FLOATS = 22, LINE_FLOATS = 4, RUN_FLOATS = 3;
 const PICTURE = 0, RECTANGLE = 1, TEXT = 2;
 const FILL_NONE = 0, FILL_HORIZONTAL = 1, FILL_VERTICAL = 2, FILL_RADIAL = 3;
 const ALIGN_X = [0, 0.5, 1, 0, 0.5, 1, 0, 0.5, 1];
 const ALIGN_Y = [0, 0, 0, 0.5, 0.5, 0.5, 1, 1, 1];
 const RADIAL_START = [90, 0, 270, 180];  // bottom, right, top, left: degrees clockwise from right
 
-export function fontFor(pixels, cjkFirst) {
-  return cjkFirst ? `${pixels}px "Noto Sans CJK JP", "Noto Sans CJK", VornSans, sans-serif`
-                  : `${pixels}px VornSans, "Noto Sans CJK JP", "Noto Sans CJK", sans-serif`;
-}
+// The family each face's web font is loaded as (text::Face: latin, ja, ko, zh-Hant).
+export function faceFamily(face) { return 'vorn-face-' + face; }
 
 // Pictures by name, fetched on first sight and decoded by the browser; those not drawn lately go
 // first when the decoded pixels pass the budget. Pictures on screen are never let go.
@@ -32,7 +30,7 @@ export class PictureCache {
       e = { img, ready: false, failed: false, bytes: 0, lastUsed: this.frame };
       img.decoding = 'async';
       img.src = this.base + encodeURIComponent(name) + '.png';
-      img.decode().then(() => {
+      e.done = img.decode().then(() => {
         e.ready = true;
         e.bytes = img.naturalWidth * img.naturalHeight * 4;
         this.bytes += e.bytes;
@@ -44,6 +42,12 @@ export class PictureCache {
     }
     e.lastUsed = this.frame;
     return e;
+  }
+
+  // Fetched and decoded ahead of their first sight, nearest first; counted as wanted now, so the
+  // budget lets the least recently drawn go before them.
+  prefetch(names) {
+    for (const name of names) if (name) this.get(name);
   }
 
   // After each frame: over budget, the least recently drawn go (a failed one stays, never retried).
@@ -61,6 +65,13 @@ export class PictureCache {
     ++this.frame;
   }
 
+  // Settles when every picture asked for so far is decoded or has failed; `progress(done, all)`.
+  async settled(progress) {
+    const waiting = [...this.entries.values()].map((e) => e.done);
+    let done = 0;
+    await Promise.all(waiting.map((p) => p.then(() => progress(++done, waiting.length))));
+  }
+
   get resident() { return [...this.entries.values()].filter((e) => e.ready).length; }
 }
 
@@ -70,7 +81,6 @@ export class Painter {
     this.pictures = pictures;
     this.strings = [];
     this.tints = new Map();  // "name|r,g,b" → canvas
-    this.cjkFirst = false;
     this.checker = null;
   }
 
@@ -94,9 +104,8 @@ export class Painter {
     const count = list[0];
     let at = 1;
     for (let i = 0; i < count; ++i) {
-      const lines = list[at] === TEXT ? list[at + 21] : 0;
       this.item(list, at);
-      at += ITEM_FLOATS + 2 * lines;
+      at += itemLength(list, at);
     }
   }
 
@@ -174,23 +183,31 @@ export class Painter {
     }
   }
 
+  // Each run at the place the layout gave it (x in pixels from the line's start), with its face's
+  // font: the fonts have no kerning or ligatures, so the canvas's pen moves as the advances say.
   text(f, at, box, r, g, b) {
-    const pixels = f[at + 17], align = f[at + 18], lineHeight = f[at + 19], ascent = f[at + 20], count = f[at + 21];
-    if (!count) return;
-    let blockW = 0;
-    for (let i = 0; i < count; ++i) blockW = Math.max(blockW, f[at + ITEM_FLOATS + 2 * i + 1]);
+    const pixels = f[at + 17], align = f[at + 18], blockW = f[at + 19], blockH = f[at + 20], end = at + ITEM_FLOATS + f[at + 21];
+    if (blockW <= 0 || blockH <= 0) return;
     const ax = ALIGN_X[align] ?? 0.5, ay = ALIGN_Y[align] ?? 0.5;
     const blockX = box.x + Math.round((box.w - blockW) * ax);
-    const blockY = box.y + Math.round((box.h - lineHeight * count) * ay);
+    let y = box.y + Math.round((box.h - blockH) * ay);
     const ctx = this.ctx;
-    ctx.font = fontFor(pixels, this.cjkFirst);
     ctx.textBaseline = 'alphabetic';
     ctx.textAlign = 'left';
     ctx.fillStyle = rgb(r, g, b);
-    for (let i = 0; i < count; ++i) {
-      const line = this.strings[f[at + ITEM_FLOATS + 2 * i]];
-      const width = f[at + ITEM_FLOATS + 2 * i + 1];
-      if (line) ctx.fillText(line, blockX + Math.round((blockW - width) * ax), blockY + i * lineHeight + ascent);
+    let font = '';
+    for (let l = at + ITEM_FLOATS; l < end;) {
+      const width = f[l], ascent = f[l + 1], height = f[l + 2], runs = f[l + 3];
+      const left = blockX + Math.round((blockW - width) * ax);
+      l += LINE_FLOATS;
+      for (let k = 0; k < runs; ++k, l += RUN_FLOATS) {
+        const run = this.strings[f[l + 1]];
+        if (!run) continue;
+        const want = `${pixels}px "${faceFamily(f[l])}"`;
+        if (want !== font) ctx.font = font = want;
+        ctx.fillText(run, left + f[l + 2], y + ascent);
+      }
+      y += height;
     }
   }
 
@@ -227,6 +244,23 @@ export class Painter {
     }
     return this.checker;
   }
+}
+
+// Floats of the item at `at`: a text's lines follow its fixed part.
+export function itemLength(f, at) { return ITEM_FLOATS + (f[at] === TEXT ? f[at + 21] : 0); }
+
+// The lines of the text item at `at`, each the strings of its runs joined.
+export function textLines(f, at, strings) {
+  const out = [];
+  if (f[at] !== TEXT) return out;
+  for (let l = at + ITEM_FLOATS, end = at + itemLength(f, at); l < end;) {
+    const runs = f[l + 3];
+    let line = '';
+    for (let k = 0; k < runs; ++k) line += strings[f[l + LINE_FLOATS + RUN_FLOATS * k + 1]] ?? '';
+    out.push(line);
+    l += LINE_FLOATS + RUN_FLOATS * runs;
+  }
+  return out;
 }
 
 // Whole pixels by rounding each edge, so neighbouring boxes meet without gaps or overlaps.

@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"
-#include "frontends/desktop/Neighbours.h"
+#include "frontends/host/Neighbours.h"
 
 namespace vorn::frontends {
 namespace {

@@ -1,0 +1,15 @@
+# Writes SITE/sw.js from TEMPLATE: the list of the site's files to cache, and a cache version
+# that is a hash of their names and contents, so that any change to the site makes a new cache.
+file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(digests "")
+set(FILES "")
+foreach(f ${files})
+  file(SHA256 ${SITE}/${f} digest)
+  string(APPEND digests "${f} ${digest}\n")
+  string(APPEND FILES "  '${f}',\n")
+endforeach()
+string(SHA256 VERSION "${digests}")
+string(SUBSTRING ${VERSION} 0 16 VERSION)
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)
