@@ -65,9 +65,9 @@ Component& GameObject::addComponent(const ClassInfo& cls) {
 }
 
 void GameObject::attachComponent(std::unique_ptr<Component> c, const ClassInfo* cls) {
-    c->_object = this;
-    c->_class = cls ? cls : engine().registry().find(std::type_index(typeid(*c)));
     Component& ref = *c;
+    ref._object = this;
+    ref._class = cls ? cls : engine().registry().find(std::type_index(typeid(ref)));
     _components.push_back(std::move(c));
     engine().componentAdded(ref);
 }

@@ -9,7 +9,7 @@
 namespace vorn::engine {
 
 class Engine;
-class OperationInfo;
+struct OperationInfo;
 class Script;
 
 // Operations called by name after a delay of game time. A call whose owner has died is dropped.
