@@ -181,6 +181,11 @@ TEST_F(RunnerFixture, MalformedAndImpossibleLinesStopTheScript) {
         {"start\npause now\n", "test.play:2: expected \"pause\""},
         {"set ads bogus extra\n", "test.play:1: expected \"set ads ok|no-fill|fail-load|fail-show|slow\""},
         {"expect sounds 1\n", "test.play:1: the app is not running: start it first"},
+        // never stored changed: an int preference, an index from 0
+        {"set pref k 99999999999\n", "test.play:1: expected the value from -2147483648 to 2147483647, got \"99999999999\""},
+        {"set pref k -2147483649\n", "test.play:1: expected the value from -2147483648 to 2147483647, got \"-2147483649\""},
+        {"start\nexpect active FixtureController.label[-1] 1\n",
+         "test.play:2: expected the index as 0 or more, got -1 in \"FixtureController.label[-1]\""},
     };
     for (auto& c : cases) {
         RunResult r;
