@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <sstream>
 
@@ -194,6 +196,17 @@ TEST_F(RunnerFixture, MalformedAndImpossibleLinesStopTheScript) {
         EXPECT_EQ(r.failed, 1) << c.script;
         EXPECT_EQ(out.find("expect scene"), std::string::npos);
     }
+}
+
+TEST_F(RunnerFixture, ARunOpensTheStoreOnceAndSaysOnceThatItCannot) {
+    options.dataFolder = folder + "/data";
+    std::filesystem::create_directories(options.dataFolder + "/prefs.sqlite3");  // a folder where the store should be
+    RunResult r;
+    const std::string out = run("set pref k 1\nstart\nframes 2\n", &r);
+    std::ifstream in(options.dataFolder + "/vorn.log");
+    int said = 0;
+    for (std::string line; std::getline(in, line);) said += line.find("preferences: cannot open") != std::string::npos;
+    EXPECT_EQ(said, 1) << out;
 }
 
 TEST_F(RunnerFixture, CommentLinesAreNeverSplitIntoWords) {
