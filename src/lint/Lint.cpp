@@ -10,6 +10,7 @@
 #include "lint/BoundOperations.h"
 #include "content/ContentFolder.h"
 #include "lint/LintScene.h"
+#include "lint/PictureSizes.h"
 #include "lint/References.h"
 #include "lint/RoomReach.h"
 #include "lint/TapTargets.h"
@@ -61,6 +62,7 @@ LintReport lintContent(const LintOptions& options) {
     };
 
     TextFit textFit;
+    PictureSizes pictureSizes(content);
     if (!textFit.fontProblem().empty()) problems.addLine("texts are not measured: " + textFit.fontProblem());
 
     for (const content::ContentFolder::SceneFile& file : content.scenes()) {
@@ -78,6 +80,7 @@ LintReport lintContent(const LintOptions& options) {
         }
         const LintScene lintScene(file.name, *scene, gameClasses);
         checkReferences(lintScene, content, options.checkPictures, problems);
+        if (options.checkPictures) pictureSizes.check(lintScene, problems);
         checkBoundOperations(lintScene, problems);
         checkTapTargets(lintScene, problems);
         textFit.check(lintScene, problems);

@@ -38,7 +38,10 @@ public:
 // Turns a locale ("ja_JP.UTF-8", "zh_TW", "zh-Hant-HK", "C") into a language tag.
 std::string languageFromLocale(std::string_view locale);
 
-// Only http and https addresses, without control characters or spaces, go to the browser.
+// Only http and https addresses (the scheme in any case) that name a host, in valid UTF-8
+// without spaces, control characters or marks that change the direction of text, go to the
+// browser. The problem says why one is refused; empty when it is not.
+std::string browsableUrlProblem(std::string_view url);
 bool isBrowsableUrl(std::string_view url);
 
 }  // namespace vorn::platform

@@ -104,8 +104,8 @@ void removeTree(const std::string& path) {
 }
 
 bool openInSystemBrowser(const std::string& url, std::string& error) {
-    if (!isBrowsableUrl(url)) {
-        error = "refused to open \"" + url + "\": only http and https addresses are opened";
+    if (const std::string problem = browsableUrlProblem(url); !problem.empty()) {
+        error = "refused to open \"" + url + "\": " + problem;
         return false;
     }
     // The address is one argument of xdg-open: no shell ever parses it.

@@ -19,6 +19,9 @@ public:
     virtual void commit() = 0;
     // Every key with its value, pending writes included.
     virtual std::map<std::string, int> all() const = 0;
+    // Whether commits reach lasting storage: false while they cannot (the save control then says
+    // that progress could not be saved instead of that it was).
+    virtual bool canSave() const { return true; }
 };
 
 // For unit tests: nothing reaches a disk.
@@ -32,7 +35,9 @@ public:
     bool has(std::string_view key) const override { return _values.find(key) != _values.end(); }
     void commit() override { ++commits; }
     std::map<std::string, int> all() const override { return {_values.begin(), _values.end()}; }
+    bool canSave() const override { return savable; }
     int commits = 0;
+    bool savable = true;
 
 private:
     std::map<std::string, int, std::less<>> _values;

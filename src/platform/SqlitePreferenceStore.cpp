@@ -148,6 +148,22 @@ std::string timeStamp() {
 
 bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
+// A path as the file part of an SQLite URI: the characters that end or escape it are escaped.
+std::string uriPath(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            out += '%';
+            out += kHex[static_cast<unsigned char>(c) >> 4];
+            out += kHex[static_cast<unsigned char>(c) & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 // Gives the file a new name that no earlier broken copy has: the player's data is evidence, so it
 // is never deleted or written over. The journal files go with it so they are not replayed onto the
 // new store.
@@ -184,15 +200,25 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string path, engine::Logger& l
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::string& path, engine::Logger& log) {
     std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(path, log));
     std::string error;
-    if (!store->connect(error))
+    if (store->connect(error)) return store;
+    // The store is never written this session, not even once it could be: a store that was not
+    // read (a card not yet mounted, a file locked or unreadable) must not be saved over.
+    store->_writable = false;
+    std::string readError, unread;
+    if (store->openForReading(readError, unread)) {
+        log.log(LogLevel::Error, "preferences: cannot write " + path + ": " + error + "; read it" + unread +
+                                     " so that the game continues from it, but progress cannot be saved there this session");
+    } else {
         log.log(LogLevel::Error, "preferences: cannot open " + path + ": " + error +
-                                     "; keeping preferences in memory until the file can be written");
+                                     (readError.empty() || readError == error ? "" : "; nor read it: " + readError) +
+                                     "; keeping preferences in memory, and progress cannot be saved this session");
+    }
     return store;
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
     std::string error;
-    if (!_pending.empty() && !writePending(error))
+    if (_writable && !_pending.empty() && !writePending(error))
         _log.log(LogLevel::Error, "preferences: cannot save to " + _path + ": " + error + "; lost " +
                                       std::to_string(_pending.size()) + " pending changes");
     close();
@@ -213,6 +239,11 @@ bool SqlitePreferenceStore::openValidStore(std::string& error) {
             return false;
         }
         sqlite3_busy_timeout(_db, kBusyTimeoutMs);
+        if (sqlite3_db_readonly(_db, "main") == 1) {  // SQLite falls back to reading a file it cannot write
+            error = "the file is read-only";
+            close();
+            return false;
+        }
 
         Values rows;
         int ignored = 0;
@@ -266,8 +297,40 @@ bool SqlitePreferenceStore::openValidStore(std::string& error) {
     return false;
 }
 
+bool SqlitePreferenceStore::openForReading(std::string& error, std::string& unread) {
+    // Reading a write-ahead-logged store needs its shared-memory file, which a read-only folder or
+    // a full disk cannot give; an immutable reading needs none but does not see the log.
+    for (const char* option : {"mode=ro", "immutable=1"}) {
+        const std::string uri = "file:" + uriPath(_path) + "?" + option;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            Values rows;
+            int ignored = 0;
+            std::string reason;
+            const Verdict verdict = inspect(db, rows, ignored, reason);
+            sqlite3_close_v2(db);
+            if (verdict == Verdict::Usable) {
+                _saved = std::move(rows);
+                std::error_code ec;
+                const auto walSize = std::filesystem::file_size(_path + "-wal", ec);
+                if (option[0] == 'i' && !ec && walSize > 0) unread = " (without the last changes, which wait in " + _path + "-wal)";
+                return true;
+            }
+            error = verdict == Verdict::NotAStore ? "it is not a valid preference store (" + reason + ")" : reason;
+        } else {
+            error = db ? sqlite3_errmsg(db) : "cannot open it";
+            sqlite3_close_v2(db);
+        }
+    }
+    return false;
+}
+
 bool SqlitePreferenceStore::writePending(std::string& error) {
-    if (!_db && !connect(error)) return false;
+    if (!_writable || !_db) {
+        error = "the store is not open for writing";
+        return false;
+    }
     if (!exec(_db, "BEGIN IMMEDIATE", error)) return false;
     for (const auto& [key, value] : _pending) {
         sqlite3_reset(_upsert);
@@ -291,7 +354,7 @@ bool SqlitePreferenceStore::writePending(std::string& error) {
 }
 
 void SqlitePreferenceStore::commit() {
-    if (_pending.empty()) return;
+    if (_pending.empty() || !_writable) return;  // said once, at open
     std::string error;
     if (!writePending(error)) {
         reportFailure(error);

@@ -20,8 +20,11 @@ namespace vorn::platform {
 // The logger must outlive the store (the destructor commits and may log).
 class SqlitePreferenceStore : public PreferenceStore {
 public:
-    // Never fails: a file that is not a valid store is moved aside and replaced by an empty one; a
-    // file that cannot be opened at all leaves the store working in memory, retrying at each commit.
+    // Never fails: a file that is not a valid store is moved aside and replaced by an empty one. A
+    // store that cannot be opened for writing (a read-only folder or file, a full disk, no room for
+    // the shared-memory file) is read without writing, or, when it cannot be read either, the
+    // store works in memory; either way it is never written this session and canSave() is false,
+    // which the log says once.
     static std::unique_ptr<SqlitePreferenceStore> open(const std::string& path, engine::Logger& log);
     ~SqlitePreferenceStore() override;
 
@@ -33,6 +36,8 @@ public:
     bool has(std::string_view key) const override;
     void commit() override;
     std::map<std::string, int> all() const override;
+    // False when the store is not written this session, or its last commit failed.
+    bool canSave() const override { return _writable && _failedCommits == 0; }
 
     // Writes not yet on disk (kept after a failed commit).
     std::size_t pendingWrites() const { return _pending.size(); }
@@ -44,6 +49,9 @@ private:
     SqlitePreferenceStore(std::string path, engine::Logger& log);
     bool connect(std::string& error);
     bool openValidStore(std::string& error);
+    // Reads the file without writing anything, not even SQLite's shared-memory file; `unread`
+    // says what the reading could not see.
+    bool openForReading(std::string& error, std::string& unread);
     bool writePending(std::string& error);
     void close();
     void reportFailure(const std::string& error);
@@ -56,6 +64,7 @@ private:
     Values _pending;  // set since the last successful commit
     std::string _lastFailure;
     int _failedCommits = 0;
+    bool _writable = true;
 };
 
 }  // namespace vorn::platform

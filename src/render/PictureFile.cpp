@@ -1,8 +1,8 @@
 #include "PictureFile.h"
 
-#include <mutex>
+#include <png.h>
 
-#include <SDL_image.h>
+#include "platform/PngHeader.h"
 
 namespace vorn::render {
 
@@ -10,13 +10,12 @@ namespace {
 
 constexpr int kPlaceholderCells = 8;
 
-// SDL_image keeps its loaders' start-up counts in plain variables: one decode at a time.
-std::mutex& decodeMutex() {
-    static std::mutex m;
-    return m;
-}
-
 SurfacePtr argbSurface(int w, int h) { return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)); }
+
+// libpng's simplified reader keeps its errors and warnings in the image, never on stderr.
+std::string pngMessage(const png_image& image) {
+    return image.message[0] ? std::string(image.message) : std::string("libpng gave no reason");
+}
 
 }  // namespace
 
@@ -25,27 +24,57 @@ bool isAssetName(std::string_view name) {
            name.find("..") == std::string_view::npos;
 }
 
-SurfacePtr loadPictureFile(const std::string& folder, const std::string& name, std::string& error) {
+SurfacePtr loadPictureFile(const std::string& folder, const std::string& name, std::string& error, std::string* warning) {
     if (!isAssetName(name)) {
         error = "picture \"" + name + "\" refused: not an asset name";
         return nullptr;
     }
     const std::string path = folder + "/" + name + ".png";
-    SurfacePtr loaded;
-    {
-        std::lock_guard<std::mutex> lock(decodeMutex());
-        loaded.reset(IMG_Load(path.c_str()));
+    // The size comes from the header, before a byte of pixels is decoded: a small file can claim
+    // a picture of gigabytes.
+    platform::PictureSize size;
+    std::string problem;
+    if (!platform::readPngFileSize(path, size, problem)) {
+        error = "picture \"" + name + "\" cannot be loaded from " + path + ": " + problem;
+        return nullptr;
     }
-    if (!loaded) {
-        error = "picture \"" + name + "\" cannot be loaded from " + path + ": " + IMG_GetError();
+    if (problem = platform::pictureSizeProblem(size); !problem.empty()) {
+        error = "picture \"" + name + "\" refused: " + path + " is " + problem;
+        return nullptr;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        error = "picture \"" + name + "\" cannot be loaded from " + path + ": " + pngMessage(image);
+        return nullptr;
+    }
+    if (image.width != size.width || image.height != size.height) {  // the file changed under us
+        png_image_free(&image);
+        error = "picture \"" + name + "\" cannot be loaded from " + path + ": its size changed while it was read";
         return nullptr;
     }
     // Pictures without transparency become textures without alpha, which are copied, not blended.
-    const SDL_PixelFormat* f = loaded->format;
-    const bool opaque = !SDL_ISPIXELFORMAT_INDEXED(f->format) && f->Amask == 0 && !SDL_HasColorKey(loaded.get());
-    SurfacePtr converted(SDL_ConvertSurfaceFormat(loaded.get(), opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!converted) error = "picture \"" + name + "\" cannot be converted: " + SDL_GetError();
-    return converted;
+    // Both formats hold blue, green, red and alpha (or unused) bytes in memory order.
+    const bool opaque = (image.format & PNG_FORMAT_FLAG_ALPHA) == 0;
+#if SDL_BYTEORDER == SDL_BIG_ENDIAN
+    image.format = PNG_FORMAT_ARGB;
+#else
+    image.format = PNG_FORMAT_BGRA;
+#endif
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.width), static_cast<int>(size.height), 32,
+                                                      opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) {
+        png_image_free(&image);
+        error = "picture \"" + name + "\" cannot be made a surface: " + SDL_GetError();
+        return nullptr;
+    }
+    if (!png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr)) {
+        error = "picture \"" + name + "\" cannot be loaded from " + path + ": " + pngMessage(image);
+        return nullptr;
+    }
+    if (warning && (image.warning_or_error & PNG_IMAGE_WARNING))
+        *warning = "picture \"" + name + "\" from " + path + ": " + pngMessage(image);
+    return surface;
 }
 
 SurfacePtr placeholderSurface() {

@@ -12,8 +12,11 @@ bool isAssetName(std::string_view name);
 
 // Reads "<folder>/<name>.png" into a surface of one of two known formats, so tint and alpha behave
 // the same whatever the file holds: ARGB8888, or RGB888 (no alpha) for a picture without any
-// transparency. Null with the reason in `error`. Safe to call from several threads.
-SurfacePtr loadPictureFile(const std::string& folder, const std::string& name, std::string& error);
+// transparency. Its size is read from the header first: a picture that
+// platform::pictureSizeProblem refuses is not decoded. Null with the reason in `error`; what
+// libpng warns of in a picture it could read goes to `warning`. Safe to call from several threads.
+SurfacePtr loadPictureFile(const std::string& folder, const std::string& name, std::string& error,
+                           std::string* warning = nullptr);
 
 // The stand-in for a picture that cannot be loaded: a small magenta/black checker, drawn with
 // nearest scaling so it shows on screen.

@@ -24,28 +24,59 @@ std::vector<std::u32string_view> segments(std::u32string_view paragraph) {
     return out;
 }
 
+// The longest prefix of `line`, at most `most` characters, no wider than `width`; at least one.
+// Widths only grow with a prefix, so this doubles and then halves instead of measuring every
+// prefix: a word of any length costs about the measures of one line, not of all it holds.
+std::size_t longestFit(std::u32string_view line, std::size_t most, int width, const MeasureText& measure) {
+    const auto fits = [&](std::size_t k) { return measure(line.substr(0, k)) <= width; };
+    std::size_t good = 1, bad = most + 1;
+    for (std::size_t k = 2; k <= most; k = k * 2) {
+        if (!fits(k)) {
+            bad = k;
+            break;
+        }
+        good = k;
+    }
+    if (bad == most + 1 && good < most) {
+        if (fits(most)) return most;
+        bad = most;
+    }
+    while (bad - good > 1) {
+        const std::size_t mid = good + (bad - good) / 2;
+        (fits(mid) ? good : bad) = mid;
+    }
+    return good;
+}
+
 void breakParagraph(std::u32string_view paragraph, int width, const MeasureText& measure, std::vector<std::u32string>& lines) {
     std::u32string line;
     for (std::u32string_view seg : segments(paragraph)) {
         std::u32string candidate = line + std::u32string(seg);
-        if (trimEnd(line).empty() || measure(trimEnd(candidate)) <= width) {
+        bool fits = false;
+        if (trimEnd(line).empty()) {
             line = std::move(candidate);
+        } else if (measure(trimEnd(candidate)) <= width) {
+            line = std::move(candidate);
+            fits = true;
         } else {
             lines.emplace_back(trimEnd(line));
             line = seg;
         }
-        // Too wide on its own: cut as many characters as fit, always at least one.
-        while (trimEnd(line).size() > 1 && measure(trimEnd(line)) > width) {
-            std::size_t cut = 1;
-            for (std::size_t k = 2; k < line.size(); ++k) {
-                if (attachesToPrevious(line[k])) continue;
-                if (measure(std::u32string_view(line).substr(0, k)) > width) break;
-                cut = k;
-            }
-            while (cut < line.size() && attachesToPrevious(line[cut])) ++cut;
-            lines.emplace_back(trimEnd(std::u32string_view(line).substr(0, cut)));
-            line.erase(0, cut);
+        const std::size_t drawn = trimEnd(line).size();
+        if (fits || drawn <= 1 || measure(std::u32string_view(line).substr(0, drawn)) <= width) continue;
+        // Too wide on its own: cut as many characters as fit, always at least one. The cut lines
+        // are taken from the front as a view, so a long word is not copied once per line.
+        std::size_t taken = 0;
+        while (drawn - taken > 1) {
+            const std::u32string_view rest = std::u32string_view(line).substr(taken);
+            std::size_t cut = longestFit(rest, drawn - taken, width, measure);
+            if (cut == drawn - taken) break;
+            while (cut > 1 && attachesToPrevious(rest[cut])) --cut;
+            while (cut < rest.size() && attachesToPrevious(rest[cut])) ++cut;
+            lines.emplace_back(trimEnd(rest.substr(0, cut)));
+            taken += cut;
         }
+        line.erase(0, taken);
     }
     lines.emplace_back(trimEnd(line));
 }

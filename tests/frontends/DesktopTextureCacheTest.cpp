@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/PngFixtures.h"
 #include "frontends/desktop/PictureDecoder.h"
 #include "frontends/desktop/TextureCache.h"
 #include "render/FontSet.h"
@@ -138,6 +139,7 @@ TEST_F(DesktopTextureCache, APictureLargerThanTheBudgetIsStillDrawn) {
 
 TEST_F(DesktopTextureCache, AMissingOrBrokenPictureIsThePlaceholderWithOneWarning) {
     std::ofstream(folder + "/broken.png") << "not a png";
+    testing::writeBytes(folder + "/huge.png", testing::pngClaiming(30000, 30000));
     make(3);
     struct Case {
         const char* name;
@@ -146,6 +148,7 @@ TEST_F(DesktopTextureCache, AMissingOrBrokenPictureIsThePlaceholderWithOneWarnin
     const Case cases[] = {
         {"absent", "cannot be loaded from"},
         {"broken", "cannot be loaded from"},
+        {"huge", "is 30000 × 30000 pixels, more than 4 times the screen's"},  // from its header, never decoded
         {"../a", "not an asset name"},
         {"", "not an asset name"},
     };
@@ -313,11 +316,18 @@ TEST_F(DesktopTextureCache, TheDecoderKeepsOnlyWhatTheLatestRequestWants) {
 }
 
 TEST_F(DesktopTextureCache, AMissingPrefetchedPictureWarnsOnceAndDrawsThePlaceholder) {
+    testing::writeBytes(folder + "/huge.png", testing::pngClaiming(30000, 30000));
     make(3);
     cache->beginFrame();
     cache->prefetch({"absent"});
     cache->finishPrefetch();
+    cache->prefetch({"huge"});
+    cache->finishPrefetch();
     EXPECT_EQ(log.warningsAbout("\"absent\" cannot be loaded"), 1);
+    EXPECT_EQ(log.warningsAbout("\"huge\" refused"), 1);
+    cache->beginFrame();
+    EXPECT_EQ(cache->picture("huge"), cache->picture("absent"));
+    EXPECT_EQ(log.warningsAbout("\"huge\" refused"), 1);
     SDL_Texture* t = cache->picture("absent");
     EXPECT_NE(t, nullptr);
     EXPECT_EQ(t, cache->picture("other-absent"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <sstream>
 
@@ -181,6 +183,11 @@ TEST_F(RunnerFixture, MalformedAndImpossibleLinesStopTheScript) {
         {"start\npause now\n", "test.play:2: expected \"pause\""},
         {"set ads bogus extra\n", "test.play:1: expected \"set ads ok|no-fill|fail-load|fail-show|slow\""},
         {"expect sounds 1\n", "test.play:1: the app is not running: start it first"},
+        // never stored changed: an int preference, an index from 0
+        {"set pref k 99999999999\n", "test.play:1: expected the value from -2147483648 to 2147483647, got \"99999999999\""},
+        {"set pref k -2147483649\n", "test.play:1: expected the value from -2147483648 to 2147483647, got \"-2147483649\""},
+        {"start\nexpect active FixtureController.label[-1] 1\n",
+         "test.play:2: expected the index as 0 or more, got -1 in \"FixtureController.label[-1]\""},
     };
     for (auto& c : cases) {
         RunResult r;
@@ -189,6 +196,17 @@ TEST_F(RunnerFixture, MalformedAndImpossibleLinesStopTheScript) {
         EXPECT_EQ(r.failed, 1) << c.script;
         EXPECT_EQ(out.find("expect scene"), std::string::npos);
     }
+}
+
+TEST_F(RunnerFixture, ARunOpensTheStoreOnceAndSaysOnceThatItCannot) {
+    options.dataFolder = folder + "/data";
+    std::filesystem::create_directories(options.dataFolder + "/prefs.sqlite3");  // a folder where the store should be
+    RunResult r;
+    const std::string out = run("set pref k 1\nstart\nframes 2\n", &r);
+    std::ifstream in(options.dataFolder + "/vorn.log");
+    int said = 0;
+    for (std::string line; std::getline(in, line);) said += line.find("preferences: cannot open") != std::string::npos;
+    EXPECT_EQ(said, 1) << out;
 }
 
 TEST_F(RunnerFixture, CommentLinesAreNeverSplitIntoWords) {

@@ -383,6 +383,27 @@ TEST(AdmobBG, AnAdvertThatFailsToOpenLeavesOnlyLoad1ToHide) {
     EXPECT_EQ(w.ads.interstitialLoads(), 1);
 }
 
+TEST(AdmobBG, ResumesInQuickSuccessionShowOneAdvertWithOneShowPending) {
+    // The second resume comes before its advert shows, the third after: a show still waiting
+    // from the second would find the advert the third released.
+    const std::vector<std::vector<int>> gaps = {{3, 4}, {3, 3}, {1, 1}, {7, 1}, {2, 30}};
+    for (const std::vector<int>& frames : gaps) {
+        SCOPED_TRACE(::testing::PrintToString(frames));
+        World w;
+        w.start("bg", bgScene());
+        w.frames(kAdvertLoaded);
+        w.resume();
+        for (int n : frames) {
+            w.frames(n);
+            w.resume();
+        }
+        w.frames(kFramesPerSecond);
+        for (auto& l : w.log.lines) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+        EXPECT_LE(w.presenter.adverts.size(), 1u);
+        EXPECT_FALSE(w.object("Canvas/Load1").activeSelf());
+    }
+}
+
 // ------------------------------------------------------------------ banners
 
 TEST(AdmobBanners, EachKeepsABannerAtItsEdgeThatComesBackOnEveryResume) {

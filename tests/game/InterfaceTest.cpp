@@ -160,6 +160,7 @@ void buildRoom(Scene& s) {
         return o.addComponent<engine::Rect>();
     };
     GameObject& notice = s.createObject("seikou", &canvas);
+    GameObject& unsaved = s.createObject("shippai", &canvas);
 
     GameObject& music = s.createObject("Music");
     auto& bgm = music.addComponent<engine::SoundSource>();
@@ -172,6 +173,7 @@ void buildRoom(Scene& s) {
     auto& w = ui.addComponent<MovesWindowVorn>();
     w.storywindow = &rect("storywindow");
     w.seikou = &notice;
+    w.shippai = &unsaved;
     w.Howto = &rect("Howto");
     w.Menuwindow = &rect("Menuwindow");
     w.SNSwindow = &rect("SNSwindow");
@@ -385,6 +387,25 @@ TEST(InterfaceWindows, SaveWritesEveryFlagThenPlaysSoundZeroThenShowsTheNotice) 
     EXPECT_EQ(keysAtSound, static_cast<std::size_t>(flag::kCount));
     EXPECT_FALSE(noticeAtSound);
     EXPECT_TRUE(f.noticeShown());
+}
+
+TEST(InterfaceWindows, WhileTheStoreCannotSaveTheSaveSaysSoInsteadOfThatItSaved) {
+    RoomFixture f;
+    f.prefs.savable = false;
+    f.audio.onceClips.clear();
+    ASSERT_TRUE(f.engine.callOperation(f.first<MovesWindowVorn>(), "Save"));
+    EXPECT_FALSE(f.noticeShown());
+    EXPECT_TRUE(f.object("shippai").activeSelf());
+    EXPECT_EQ(f.audio.onceClips, std::vector<std::string>{clipName(8)}) << "the window sound, not the saved chime";
+    EXPECT_EQ(f.prefs.all().size(), static_cast<std::size_t>(flag::kCount)) << "still kept for this session";
+
+    // Saving works again: the saved notice replaces the other.
+    f.prefs.savable = true;
+    ASSERT_TRUE(f.engine.callOperation(f.first<MovesWindowVorn>(), "Save"));
+    EXPECT_TRUE(f.noticeShown());
+    EXPECT_FALSE(f.object("shippai").activeSelf());
+    ASSERT_TRUE(f.engine.callOperation(f.first<MovesWindowVorn>(), "MenuClose"));
+    EXPECT_FALSE(f.noticeShown());
 }
 
 struct GreetingCase {

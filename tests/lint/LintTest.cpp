@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../platform/PngFixtures.h"
 #include "platform/Files.h"
 #include "lint/Lint.h"
 
@@ -158,6 +159,21 @@ TEST(Lint, RoomViewsAndCloseUpsAreReachedThroughTheControls) {
         std::ofstream(room) << text;
         EXPECT_EQ(lintContent({copy.path, true}).problems, c.expected);
     }
+}
+
+TEST(Lint, PicturesThatTheFrontendsRefuseForTheirSizeAreNamedWithSceneObjectAndSize) {
+    FolderCopy copy(kFixtures + "/clean");
+    testing::writeBytes(copy.path + "/pictures/logo.png", testing::pngClaiming(30000, 30000));
+    testing::writeBytes(copy.path + "/pictures/dial-5.png", testing::pngClaiming(3000, 3000));
+    testing::writeBytes(copy.path + "/pictures/title-back.png", testing::pngClaiming(4320, 1920));  // may be drawn
+    const std::string placeholder = "; it is refused and drawn as the placeholder";
+    EXPECT_EQ(lintContent({copy.path, true}).problems,
+              (std::vector<std::string>{
+                  "vornroom1: Lock3: Vornbox3Answer.boxPicture[5]: picture \"dial-5\" is 3000 × 3000 pixels, more than the "
+                  "8294400 pixels (4 screens of 1080 × 1920) a picture may hold" + placeholder,
+                  "vorntitle: Canvas/Logo: Image.picture: picture \"logo\" is 30000 × 30000 pixels, more than 4 times the "
+                  "screen's 1080 × 1920 on a side" + placeholder,
+              }));
 }
 
 TEST(Lint, ExitCodeAndSummarySayWhetherTheContentIsClean) {

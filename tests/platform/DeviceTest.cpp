@@ -17,18 +17,34 @@ TEST(Device, LanguageFromLocale) {
     for (auto& [locale, tag] : cases) EXPECT_EQ(languageFromLocale(locale), tag) << locale;
 }
 
-TEST(Device, OnlyHttpAddressesGoToTheBrowser) {
-    const std::vector<std::pair<std::string, bool>> cases = {
-        {"https://example.org/page?a=1", true}, {"http://example.org", true},
-        {"file:///etc/passwd", false},          {"javascript:alert(1)", false},
-        {"https://", false},                    {"https://example.org/a b", false},
-        {"https://example.org/\n--flag", false}, {"-https://example.org", false},
-        {"", false},                            {"HTTPS://EXAMPLE.ORG", false},
+TEST(Device, OnlyHttpAddressesGoToTheBrowserAndARefusalSaysWhy) {
+    const std::string only = "only http and https addresses are opened", noHost = "the address names no host",
+                      space = "the address holds a space", control = "the address holds a control character",
+                      direction = "the address holds a character that changes the direction of text",
+                      utf8 = "the address is not valid UTF-8";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"https://example.org/page?a=1", ""}, {"http://example.org", ""}, {"http://a", ""},
+        {"HTTPS://EXAMPLE.ORG", ""}, {"Http://example.org", ""}, {"https://例え.jp/ページ", ""},
+        {"file:///etc/passwd", only}, {"javascript:alert(1)", only}, {"-https://example.org", only},
+        {"", only}, {"https:/example.org", only},
+        {"https://", noHost}, {"http:///etc", noHost}, {"https://?q", noHost},
+        {"https://example.org/a b", space},
+        {"https://example.org/\n--flag", control}, {"https://example.org/\x7f", control},
+        {"https://example.org/\xc2\x85", control},
+        {"https://example.org/\xe2\x80\xae" "gro.live", direction},  // right-to-left override
+        {"https://example.org/\xe2\x81\xa7", direction},            // right-to-left isolate
+        {"https://example.org/\xe2\x80\x8f", direction},            // right-to-left mark
+        {"https://example.org/\xd8\x9c", direction},                 // Arabic letter mark
+        {"https://example.org/\xff", utf8}, {"https://example.org/\xe2\x80", utf8},
+        {"https://example.org/\xc0\xaf", utf8},
     };
-    for (auto& [url, ok] : cases) EXPECT_EQ(isBrowsableUrl(url), ok) << url;
+    for (auto& [url, problem] : cases) {
+        EXPECT_EQ(browsableUrlProblem(url), problem) << url;
+        EXPECT_EQ(isBrowsableUrl(url), problem.empty()) << url;
+    }
     std::string error;
-    EXPECT_FALSE(openInSystemBrowser("file:///etc/passwd", error));
-    EXPECT_NE(error.find("only http and https"), std::string::npos);
+    EXPECT_FALSE(openInSystemBrowser("https://example.org/a b", error));
+    EXPECT_EQ(error, "refused to open \"https://example.org/a b\": " + space);
 }
 
 TEST(Device, PlatformNames) {

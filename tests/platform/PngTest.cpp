@@ -6,7 +6,9 @@
 
 #include <png.h>
 
+#include "PngFixtures.h"
 #include "platform/Picture.h"
+#include "platform/PngHeader.h"
 
 namespace vorn::platform {
 namespace {
@@ -100,6 +102,62 @@ TEST(Png, PicturesThatDoNotMatchTheirBufferAreRefused) {
         const Picture picture{c.width, c.height, std::vector<std::uint8_t>(c.bytes, 0x80), {}};
         EXPECT_TRUE(encodePng(picture).empty()) << c.name;
     }
+}
+
+TEST(PngHeader, TheSizeIsReadFromTheHeaderAlone) {
+    std::vector<std::uint8_t> real = encodePng(makePicture(37, 5, false));
+    const std::vector<std::uint8_t> huge = testing::pngClaiming(30000, 30000);
+    std::vector<std::uint8_t> notPng = real;
+    notPng[1] = 'Q';
+    std::vector<std::uint8_t> noIhdr = real;
+    noIhdr[12] = 'i';
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::size_t length;
+        std::string problem;  // empty: read
+        PictureSize size;
+    };
+    const std::vector<Case> cases = {
+        {"a picture", real, real.size(), "", {37, 5}},
+        {"its first 24 bytes", real, 24, "", {37, 5}},
+        {"a header that claims more", huge, huge.size(), "", {30000, 30000}},
+        {"23 bytes", real, 23, "its PNG header is missing or cut short", {}},
+        {"the signature only", real, 8, "its PNG header is missing or cut short", {}},
+        {"7 bytes", real, 7, "it is not a PNG", {}},
+        {"another signature", notPng, notPng.size(), "it is not a PNG", {}},
+        {"no IHDR first", noIhdr, noIhdr.size(), "its PNG header is missing or cut short", {}},
+        {"width 0", testing::pngClaiming(0, 5), 33, "its PNG header gives the size 0 × 5", {}},
+        {"beyond 31 bits", testing::pngClaiming(0x80000000u, 5), 33, "its PNG header gives the size 2147483648 × 5", {}},
+    };
+    for (const Case& c : cases) {
+        PictureSize size;
+        std::string problem;
+        EXPECT_EQ(readPngSize(c.bytes.data(), c.length, size, problem), c.problem.empty()) << c.name;
+        EXPECT_EQ(problem, c.problem) << c.name;
+        if (c.problem.empty()) {
+            EXPECT_TRUE(size.width == c.size.width && size.height == c.size.height) << c.name;
+        }
+    }
+}
+
+TEST(PngHeader, PicturesFarLargerThanTheScreenAreRefused) {
+    const std::string side = " pixels, more than 4 times the screen's 1080 × 1920 on a side";
+    const std::string pixels = " pixels, more than the 8294400 pixels (4 screens of 1080 × 1920) a picture may hold";
+    const std::vector<std::pair<PictureSize, std::string>> cases = {
+        {{1080, 1920}, ""},
+        {{4320, 1920}, ""},  // four screens side by side
+        {{1080, 7680}, ""},
+        {{2160, 3840}, ""},  // exactly four screens' pixels
+        {{1, 1}, ""},
+        {{4321, 1}, "4321 × 1" + side},
+        {{1, 7681}, "1 × 7681" + side},
+        {{30000, 30000}, "30000 × 30000" + side},
+        {{2161, 3840}, "2161 × 3840" + pixels},
+        {{4320, 7680}, "4320 × 7680" + pixels},
+    };
+    for (const auto& [size, problem] : cases)
+        EXPECT_EQ(pictureSizeProblem(size), problem) << size.width << " × " << size.height;
 }
 
 }  // namespace

@@ -383,53 +383,108 @@ TEST(SqlitePreferenceStore, KeysAreStoredAsDataNeverAsSql) {
     EXPECT_TRUE(brokenCopies(tmp.path).empty());
 }
 
-TEST(SqlitePreferenceStore, AnUnwritableFolderIsReportedAndTheStoreGoesOnInMemory) {
-    struct Case {
-        const char* name;
-        std::string (*block)(const std::string& tmp);  // returns the store's path
-        bool needsNonRoot;
-    };
-    const Case cases[] = {
-        {"a file where the folder should be",
-         [](const std::string& tmp) {
-             writeBytes(tmp + "/data", "not a folder");
-             return tmp + "/data/prefs.sqlite3";
-         },
-         false},
-        {"a folder without write permission",
-         [](const std::string& tmp) {
-             ::mkdir((tmp + "/data").c_str(), 0500);
-             return tmp + "/data/prefs.sqlite3";
-         },
-         true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.needsNonRoot && ::geteuid() == 0) continue;  // permissions do not bind root
-        TempFolder tmp;
-        const std::string path = c.block(tmp.path);
+TEST(SqlitePreferenceStore, AStoreThatCannotBeOpenedGoesOnInMemoryAndIsNeverWrittenThatSession) {
+    // The folder appears later (a card mounted after the start): the session's writes must not
+    // land there, where an older save may be.
+    TempFolder tmp;
+    writeBytes(tmp.path + "/data", "not a folder");
+    const std::string path = tmp.path + "/data/prefs.sqlite3";
+    Capture log;
+    auto store = SqlitePreferenceStore::open(path, log);
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("cannot open " + path), std::string::npos) << log.errors[0];
+    EXPECT_NE(log.errors[0].find("progress cannot be saved this session"), std::string::npos) << log.errors[0];
+    EXPECT_FALSE(store->canSave());
+
+    store->setInt("door", 5);
+    store->commit();
+    fs::remove(tmp.path + "/data");
+    fs::create_directory(tmp.path + "/data");
+    store->setInt("box", 6);
+    store->commit();
+    EXPECT_EQ(store->getInt("door"), 5);
+    EXPECT_EQ(store->pendingWrites(), 2u);
+    store.reset();
+    EXPECT_FALSE(fs::exists(path)) << "written after all";
+    EXPECT_EQ(log.errors.size(), 1u) << "said once";
+}
+
+// Runs `body` in a child that cannot write `folder`: root writes anywhere, so it becomes nobody.
+// The child's exit code is the body's.
+int runUnableToWrite(const std::string& folder, const std::function<int()>& body) {
+    ::chmod(folder.c_str(), 0555);
+    const int status = runChild([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(90);
+        ::_exit(body());
+    });
+    ::chmod(folder.c_str(), 0755);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+TEST(SqlitePreferenceStore, AStoreInAFolderThatCannotBeWrittenIsReadSoThatTheGameContinues) {
+    // SQLite cannot make the write-ahead log's shared-memory file there, so an ordinary open
+    // cannot even read the store.
+    TempFolder tmp;
+    const std::string folder = tmp.path + "/data", path = folder + "/prefs.sqlite3";
+    fs::create_directory(folder);
+    {
         Capture log;
         auto store = SqlitePreferenceStore::open(path, log);
-        ASSERT_EQ(log.errors.size(), 1u);
-        EXPECT_NE(log.errors[0].find("cannot open " + path), std::string::npos) << log.errors[0];
-
-        store->setInt("door", 5);
+        store->setInt("door", 1);
+        store->setInt("box", 7);
         store->commit();
-        store->setInt("box", 6);
-        store->commit();
-        EXPECT_EQ(store->getInt("door"), 5);
-        EXPECT_EQ(store->pendingWrites(), 2u);
-        ASSERT_EQ(log.errors.size(), 2u) << "the same cause is reported once";
-        EXPECT_NE(log.errors[1].find("cannot save to " + path), std::string::npos) << log.errors[1];
-
-        // Once the folder can be made, the kept writes land.
-        ::chmod((tmp.path + "/data").c_str(), 0700);
-        if (!fs::is_directory(tmp.path + "/data")) fs::remove(tmp.path + "/data");
-        store->commit();
-        EXPECT_EQ(store->pendingWrites(), 0u);
-        EXPECT_EQ(SqlitePreferenceStore::open(path, log)->all(), (std::map<std::string, int>{{"box", 6}, {"door", 5}}));
-        EXPECT_EQ(log.errors.size(), 2u);
     }
+    ASSERT_FALSE(fs::exists(path + "-shm"));
+    ::chmod(tmp.path.c_str(), 0755);  // nobody may reach the store and read it, not write beside it
+    ::chmod(path.c_str(), 0644);
+    const int code = runUnableToWrite(folder, [&] {
+        Capture log;
+        auto store = SqlitePreferenceStore::open(path, log);
+        if (store->all() != std::map<std::string, int>{{"box", 7}, {"door", 1}}) return 2;
+        if (store->canSave()) return 3;
+        if (log.errors.size() != 1 || log.errors[0].find("cannot write " + path) == std::string::npos ||
+            log.errors[0].find("progress cannot be saved there") == std::string::npos)
+            return 4;
+        store->setInt("door", 2);
+        store->commit();
+        store->commit();
+        if (store->getInt("door") != 2 || log.errors.size() != 1) return 5;
+        store.reset();
+        return log.errors.size() == 1 ? 0 : 6;
+    });
+    EXPECT_EQ(code, 0) << "2: not read; 3: says it can save; 4: not said once at open; 5: a commit spoke or lost the "
+                          "value; 6: closing spoke; 90: cannot become nobody";
+    Capture log;
+    EXPECT_EQ(SqlitePreferenceStore::open(path, log)->all(), (std::map<std::string, int>{{"box", 7}, {"door", 1}}));
+}
+
+TEST(SqlitePreferenceStore, AStoreThatCouldNotBeReadAtOpenIsNeverSavedOver) {
+    TempFolder tmp;
+    const std::string path = tmp.path + "/prefs.sqlite3";
+    {
+        Capture log;
+        auto store = SqlitePreferenceStore::open(path, log);
+        store->setInt("door", 1);
+        store->commit();
+    }
+    // Another program holds the file locked while the game starts.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Capture log;
+    auto store = SqlitePreferenceStore::open(path, log);
+    EXPECT_EQ(store->getInt("door"), 1) << "read without the lock";
+    EXPECT_FALSE(store->canSave());
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("cannot write " + path), std::string::npos) << log.errors[0];
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    store->setInt("door", 0);  // a new game's reset
+    store->commit();
+    store.reset();
+    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(SqlitePreferenceStore::open(path, log)->getInt("door"), 1);
 }
 
 TEST(SqlitePreferenceStore, ACommitBlockedByAnotherWriterKeepsItsWritesForTheNextCommit) {

@@ -13,7 +13,9 @@
 #include <ostream>
 #include <tuple>
 
+#include "../platform/PngFixtures.h"
 #include "render/FontSet.h"
+#include "render/PictureCache.h"
 #include "render/SoftwareRenderer.h"
 #include "render/TextLayout.h"
 #include "text/Unicode.h"
@@ -301,6 +303,65 @@ TEST_F(Renderer, UnloadablePictureShowsThePlaceholderAndWarnsOncePerName) {
     r->render({picture("nothere", {0, 0, 32, 32}), picture("alsomissing", {32, 0, 32, 32}), picture("red", {0, 32, 32, 32})});
     EXPECT_EQ(log.count(LogLevel::Warning), 2);
     EXPECT_EQ(pixel(r->capture(), 16, 48), kRed);
+}
+
+TEST_F(Renderer, APictureFarLargerThanTheScreenIsRefusedFromItsHeaderAndShowsThePlaceholder) {
+    // 30000 × 30000 would be 3.6 GB decoded; the file is a few dozen bytes.
+    testing::writeBytes(folder + "/huge.png", testing::pngClaiming(30000, 30000));
+    testing::writeBytes(folder + "/wide.png", testing::pngClaiming(3000, 3000));
+    for (const char* name : {"huge", "wide"}) {
+        log.lines.clear();
+        auto r = make(64, 64);
+        r->render({picture(name, {0, 0, 64, 64})});
+        r->render({picture(name, {0, 0, 64, 64})});
+        const Picture p = r->capture();
+        EXPECT_EQ(pixel(p, 4, 4), kMagenta) << name;
+        EXPECT_EQ(pixel(p, 12, 4), kBlack) << name;
+        ASSERT_EQ(log.lines.size(), 1u) << name;
+        EXPECT_EQ(log.lines[0].level, LogLevel::Warning);
+        EXPECT_NE(log.lines[0].text.find(std::string("picture \"") + name + "\" refused: "), std::string::npos) << log.lines[0].text;
+    }
+    EXPECT_NE(log.lines[0].text.find("3000 × 3000 pixels, more than the 8294400 pixels"), std::string::npos) << log.lines[0].text;
+}
+
+TEST_F(Renderer, WhatLibpngSaysOfABrokenPictureGoesToTheLogNotStderr) {
+    platform::Picture noise{64, 64, std::vector<std::uint8_t>(64 * 64 * 3), {}};
+    for (std::size_t i = 0; i < noise.rgb.size(); ++i) noise.rgb[i] = static_cast<std::uint8_t>(i * 7919 >> 3);
+    std::vector<std::uint8_t> png = platform::encodePng(noise);
+    png.resize(png.size() / 2);  // cut inside its pixels
+    testing::writeBytes(folder + "/cut.png", png);
+    ::testing::internal::CaptureStderr();
+    auto r = make(64, 64);
+    r->render({picture("cut", {0, 0, 64, 64})});
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].text.find("picture \"cut\" cannot be loaded from "), std::string::npos) << log.lines[0].text;
+    EXPECT_EQ(pixel(r->capture(), 4, 4), kMagenta);
+}
+
+TEST_F(Renderer, ThePictureCacheKeepsItsTexturesWithinItsBudget) {
+    // 8 × 4 pictures cost 128 bytes each: a budget of three, then ten drawn in turn.
+    for (int i = 0; i < 10; ++i) writeHalvesPng("p" + std::to_string(i));
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGB888));
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
+    ASSERT_TRUE(renderer) << SDL_GetError();
+    PictureCache cache(folder, log, 3 * 128);
+    cache.attach(renderer.get());
+    cache.picture("p0");
+    for (int i = 1; i < 10; ++i) {
+        ASSERT_NE(cache.picture("p" + std::to_string(i)), nullptr);
+        EXPECT_LE(cache.bytes(), 3u * 128) << i;
+    }
+    EXPECT_EQ(cache.count(), 3u);
+    // The most recently drawn stay; one drawn again moves to the back of the queue.
+    SDL_Texture* p9 = cache.picture("p9");
+    cache.picture("p7");
+    cache.picture("p0");  // loaded again: p8 goes
+    EXPECT_EQ(cache.picture("p9"), p9);
+    EXPECT_EQ(cache.count(), 3u);
+    EXPECT_EQ(log.lines.size(), 0u);
+    cache.attach(nullptr);
 }
 
 TEST_F(Renderer, RotationTurnsClockwiseAroundThePivot) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,40 @@ TEST(LineBreak, BreakLines) {
         return w;
     };
     for (const Case& c : cases) EXPECT_EQ(breakLines(c.text, c.width, measure), c.lines) << encodeUtf8(c.text) << " in " << c.width;
+}
+
+// Work is counted as characters measured, so the test holds on any machine: breaking a text
+// measures each character about as many times as a line holds characters, however long its words are.
+TEST(LineBreak, MeasuresEachCharacterABoundedNumberOfTimes) {
+    const std::size_t length = 64000, kPerLine = 30;
+    const std::vector<std::pair<const char*, std::u32string>> texts = {
+        {"one unbroken word", std::u32string(length, U'x')},
+        {"a word with marks", [&] {
+             std::u32string s;
+             while (s.size() < length) s += U"e\u0301";
+             return s;
+         }()},
+        {"words", [&] {
+             std::u32string s;
+             while (s.size() < length) s += U"word ";
+             return s;
+         }()},
+        {"CJK", std::u32string(length, U'日')},
+        {"a word then spaces", std::u32string(length / 2, U'x') + std::u32string(length / 2, U' ')},
+    };
+    for (const auto& [what, text] : texts) {
+        std::size_t measured = 0;
+        const MeasureText measure = [&](std::u32string_view s) {
+            measured += s.size();
+            return static_cast<int>(s.size()) * 10;
+        };
+        const std::vector<std::u32string> lines = breakLines(text, 10 * kPerLine, measure);
+        const auto letters = [](std::u32string_view s) { return std::count_if(s.begin(), s.end(), [](char32_t c) { return c != U' '; }); };
+        std::ptrdiff_t kept = 0;
+        for (const std::u32string& l : lines) kept += letters(l);
+        EXPECT_EQ(kept, letters(text)) << what;
+        EXPECT_LT(measured, 4 * kPerLine * text.size()) << what;
+    }
 }
 
 TEST(LineBreak, Utf8DecodesAndMarksMalformedBytes) {

@@ -74,8 +74,8 @@ void PictureDecoder::run() {
         _waiting.pop_front();
         const std::string name = *_busy;
         lock.unlock();
-        Decoded d{name, nullptr, {}};
-        d.surface = render::loadPictureFile(_folder, name, d.error);
+        Decoded d{name, nullptr, {}, {}};
+        d.surface = render::loadPictureFile(_folder, name, d.error, &d.warning);
         lock.lock();
         _finished.push_back(std::move(d));
         _busy.reset();

@@ -21,6 +21,7 @@ public:
         std::string name;
         render::SurfacePtr surface;  // null when it cannot be read
         std::string error;
+        std::string warning;  // what libpng warned of in a picture it read
     };
 
     explicit PictureDecoder(std::string folder);

@@ -32,18 +32,20 @@ SDL_Texture* TextureCache::picture(const std::string& name) {
         return it->second->texture.get();
     }
     if (_failed.count(name) || !_renderer) return placeholder();
-    std::string error;
+    std::string error, warning;
     render::SurfacePtr surface;
     if (auto decoded = _decoder.claim(name)) {
         surface = std::move(decoded->surface);
         error = std::move(decoded->error);
+        warning = std::move(decoded->warning);
     } else {
-        surface = render::loadPictureFile(_folder, name, error);
+        surface = render::loadPictureFile(_folder, name, error, &warning);
     }
     if (!surface) {
         fail(name, error);
         return placeholder();
     }
+    warnOnce(name, warning);
     const std::size_t bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
     if (!makeRoom(bytes) && !_warnedOverBudget) {
         _warnedOverBudget = true;
@@ -81,6 +83,7 @@ int TextureCache::pump(int maxUploads) {
             fail(d.name, d.error);
             continue;
         }
+        warnOnce(d.name, d.warning);
         // A prefetch never pushes out what is on screen, nor goes over budget.
         const std::size_t bytes = static_cast<std::size_t>(d.surface->w) * static_cast<std::size_t>(d.surface->h) * 4;
         if (!makeRoom(bytes)) continue;
@@ -125,6 +128,10 @@ SDL_Texture* TextureCache::insert(const std::string& name, render::SurfacePtr su
 
 void TextureCache::fail(const std::string& name, const std::string& why) {
     if (_failed.insert(name).second) _log.log(engine::LogLevel::Warning, why);
+}
+
+void TextureCache::warnOnce(const std::string& name, const std::string& warning) {
+    if (!warning.empty() && _warned.insert(name).second) _log.log(engine::LogLevel::Warning, warning);
 }
 
 }  // namespace vorn::frontends

@@ -19,7 +19,8 @@ namespace vorn::frontends {
 // loaded on first sight, or ahead of it when asked to prefetch; when the budget is full the least
 // recently drawn picture goes first. Pictures drawn in the current frame are never evicted: a
 // screen that alone needs more than the budget is drawn whole, over budget, with one warning. A
-// picture that cannot be loaded is drawn as the checker placeholder with one warning per name.
+// picture that cannot be loaded, or is refused for its size before it is decoded
+// (platform::pictureSizeProblem), is drawn as the checker placeholder with one warning per name.
 // A texture's cost is counted as 4 bytes a pixel.
 class TextureCache : public render::PictureSource {
 public:
@@ -69,6 +70,8 @@ private:
     bool makeRoom(std::size_t bytes);
     SDL_Texture* insert(const std::string& name, render::SurfacePtr surface);
     void fail(const std::string& name, const std::string& why);
+    // A picture that loaded with a warning from libpng: said once per name.
+    void warnOnce(const std::string& name, const std::string& warning);
 
     const std::string _folder;
     const std::size_t _budget;
@@ -79,6 +82,7 @@ private:
     std::list<Entry> _entries;  // least recently drawn first
     std::unordered_map<std::string, std::list<Entry>::iterator> _index;
     std::set<std::string, std::less<>> _failed;
+    std::set<std::string, std::less<>> _warned;
     render::TexturePtr _placeholder, _white;
     bool _warnedOverBudget = false;
     PictureDecoder _decoder;  // last: its thread stops first

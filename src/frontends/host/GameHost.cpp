@@ -36,7 +36,6 @@ GameHost::GameHost(HostOptions options)
     const bool made = platform::makeFolders(_dataFolder, error);
     _log = std::make_unique<HostLog>(_dataFolder, _options.logToStderr);
     if (!made) _log->log(engine::LogLevel::Warning, "cannot make the data folder: " + error);
-    _prefs = platform::openDevicePreferences(_dataFolder, *_log);
     _adPanels.setCreativeFolder(_options.contentFolder + "/pictures");
 }
 
@@ -63,8 +62,10 @@ void GameHost::stop() {
 
 engine::Engine& GameHost::start(const std::string& scene, const std::function<void(engine::Engine&)>& prepare) {
     stop();
-    _prefs.reset();
-    _prefs = platform::openDevicePreferences(_dataFolder, *_log);
+    // Each start after the first is a new launch, which reads the store from disk again; the
+    // first uses the store opened for lines before it, so a run opens (and complains) once.
+    if (_launches++ > 0) _prefs.reset();
+    prefs();
 
     // Fresh services with the app's fresh memory; the consent answer stays in the preferences.
     // Their completions reach the game at the input step, on the engine's unscaled clock.
@@ -97,7 +98,12 @@ engine::Engine& GameHost::start(const std::string& scene, const std::function<vo
     return e;
 }
 
-void GameHost::commit() { _prefs->commit(); }
+void GameHost::commit() { prefs().commit(); }
+
+platform::PreferenceStore& GameHost::prefs() {
+    if (!_prefs) _prefs = platform::openDevicePreferences(_dataFolder, *_log);
+    return *_prefs;
+}
 
 void GameHost::configureAds(const std::function<void(platform::LocalAdsSettings&)>& change) {
     change(_adsSettings);

@@ -63,7 +63,8 @@ public:
     engine::Logger& log();
     void onLog(std::function<void(engine::LogLevel, std::string_view)> listener);
 
-    platform::PreferenceStore& prefs() { return *_prefs; }
+    // The data folder's preferences, opened on first use and again at each start after the first.
+    platform::PreferenceStore& prefs();
     platform::RecordingShareSheet& share() { return _share; }
     // The local ads and consent services of the running engine (new at every start).
     platform::LocalAdsService& ads() { return *_ads; }
@@ -79,6 +80,7 @@ private:
     std::string _dataFolder;
     std::unique_ptr<HostLog> _log;
     std::unique_ptr<platform::PreferenceStore> _prefs;
+    int _launches = 0;
     FrontendParts _parts;
     PanelShareSheet _share;
     // The services outlive the engine, whose objects still call them while it is destroyed.

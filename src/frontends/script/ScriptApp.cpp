@@ -5,8 +5,8 @@
 namespace vorn::frontends {
 
 bool RecordingDevice::openUrl(const std::string& url) {
-    if (!platform::isBrowsableUrl(url)) {
-        log().log(engine::LogLevel::Warning, "refused to open \"" + url + "\": only http and https addresses are opened");
+    if (const std::string problem = platform::browsableUrlProblem(url); !problem.empty()) {
+        log().log(engine::LogLevel::Warning, "refused to open \"" + url + "\": " + problem);
         return false;
     }
     opened.push_back(url);

@@ -1,5 +1,7 @@
 #include "ScriptContext.h"
 
+#include <optional>
+
 #include "engine/ClassBuilder.h"
 #include "engine/Script.h"
 
@@ -68,17 +70,18 @@ GameObject& ScriptContext::object(const std::string& spec) {
 // CLASS.FIELD or CLASS.FIELD[i]: the object that the field names.
 GameObject& ScriptContext::fieldObject(const std::string& spec, std::size_t dot) {
     std::string field = spec.substr(dot + 1);
-    long long index = -1;
+    std::optional<long long> index;
     if (auto open = field.find('['); open != std::string::npos) {
         if (field.back() != ']') throw Malformed{"expected CLASS.FIELD[i], got " + inQuotes(spec)};
         index = intArg(field.substr(open + 1, field.size() - open - 2), "the index");
+        if (*index < 0) throw Malformed{"expected the index as 0 or more, got " + std::to_string(*index) + " in " + inQuotes(spec)};
         field = field.substr(0, open);
     }
     json v = fieldValue(component(spec.substr(0, dot)), field);
-    if (index >= 0) {
-        if (!v.is_array() || static_cast<std::size_t>(index) >= v.size())
+    if (index) {
+        if (!v.is_array() || static_cast<std::size_t>(*index) >= v.size())
             throw Stopped{spec + " is outside the field (" + std::to_string(v.is_array() ? v.size() : 0) + " elements)"};
-        v = v[static_cast<std::size_t>(index)];
+        v = v[static_cast<std::size_t>(*index)];
     }
     if (!v.is_string()) throw Stopped{spec + " refers to no object"};
     GameObject* o = engine().findAny(v.get<std::string>());

@@ -2,6 +2,8 @@
 
 #include "ScriptContext.h"
 
+#include <limits>
+
 namespace vorn::frontends {
 
 namespace {
@@ -39,7 +41,12 @@ void flag(ScriptContext& c, Words w) {
 }
 
 void pref(ScriptContext& c, Words w) {
-    c.app().prefs().setInt(w[1], static_cast<int>(intArg(w[2], "the value")));
+    // A preference holds an int: a value beyond it would be stored as some other number.
+    const long long v = intArg(w[2], "the value");
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        throw Malformed{"expected the value from " + std::to_string(std::numeric_limits<int>::min()) + " to " +
+                        std::to_string(std::numeric_limits<int>::max()) + ", got " + inQuotes(w[2])};
+    c.app().prefs().setInt(w[1], static_cast<int>(v));
     c.app().commit();
 }
 

@@ -17,8 +17,12 @@ void AdmobBG::onCreated() {
 
 void AdmobBG::onPause(bool paused) {
     if (paused) return;
+    // At most one show waits: this resume replaces an earlier one's, which could otherwise run
+    // after the advert it meant has been shown and released.
+    cancelInvoke("insute");
     if (_interstitialAd && _interstitialAd->canShow() && !adFlag(kSkipNextResumeAdvert)) {
         Load1.required().setActive(true);
+        cancelInvoke("insuteoff");
         invoke("insute", 0.1);
         invoke("insuteoff", 0.5);
         return;

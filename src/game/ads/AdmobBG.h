@@ -14,7 +14,8 @@ namespace vorn::game {
 
 // The resume advert: each time the app comes back from the background it shows its advert
 // under the loading cover `Load1`, unless ad-state flag 2 is set; when it cannot, it clears the
-// flag and loads a fresh advert for the next resume.
+// flag and loads a fresh advert for the next resume. A resume replaces the show an earlier one
+// left waiting.
 class AdmobBG : public engine::Script {
 public:
     static constexpr std::string_view kClassName = "AdmobBG";

@@ -60,20 +60,32 @@ constexpr std::array<Link, 6> kLinks = {{
 void run(MovesWindowVorn& w, const WindowMove& m) {
     if (m.setsFlag != kNoFlag) progressFlag(m.setsFlag) = true;
     playSoundEffect(kWindowSound);
-    if (m.hidesNotice) w.seikou.required().setActive(false);
+    if (m.hidesNotice) w.hideNotices();
     moveWindow(w.*m.window, m.to, m.seconds);
 }
 
 }  // namespace
 
-void MovesWindowVorn::onStart() {
+void MovesWindowVorn::hideNotices() {
     seikou.required().setActive(false);
+    if (shippai) shippai->setActive(false);
+}
+
+void MovesWindowVorn::onStart() {
+    hideNotices();
     if (!progressFlag(flag::kHowToPlayClosedOnce)) moveWindow(Howto, kWindowOpen, kAtOnce);
     if (!progressFlag(flag::kStoryClosedOnce)) moveWindow(storywindow, kWindowOpen, kAtOnce);
 }
 
 void MovesWindowVorn::Save() {
     saveProgress();
+    if (!canSaveProgress()) {
+        seikou.required().setActive(false);
+        playSoundEffect(kWindowSound);
+        if (shippai) shippai->setActive(true);
+        return;
+    }
+    if (shippai) shippai->setActive(false);
     playSoundEffect(kSavedSound);
     seikou.required().setActive(true);
 }
@@ -81,6 +93,7 @@ void MovesWindowVorn::Save() {
 void MovesWindowVorn::reflect(engine::ClassBuilder<MovesWindowVorn>& c) {
     c.field("storywindow", &MovesWindowVorn::storywindow)
         .field("seikou", &MovesWindowVorn::seikou)
+        .field("shippai", &MovesWindowVorn::shippai)
         .field("Howto", &MovesWindowVorn::Howto)
         .field("Menuwindow", &MovesWindowVorn::Menuwindow)
         .field("SNSwindow", &MovesWindowVorn::SNSwindow)

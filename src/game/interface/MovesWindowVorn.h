@@ -19,18 +19,25 @@ public:
 
     engine::Handle<engine::Rect> storywindow;
     engine::Handle<engine::GameObject> seikou;
+    // The notice that progress could not be saved; optional.
+    engine::Handle<engine::GameObject> shippai;
     engine::Handle<engine::Rect> Howto;
     engine::Handle<engine::Rect> Menuwindow;
     engine::Handle<engine::Rect> SNSwindow;
     engine::Handle<engine::Rect> HINTwindow;
     engine::Handle<engine::Rect> TITLEBACKWINDOW;
 
-    // Hides the saved notice and greets a game that has not yet closed the story and
+    // Hides the notices and greets a game that has not yet closed the story and
     // how-to-play windows.
     void onStart() override;
 
-    // Writes every progress flag, then plays the saved sound and shows `seikou`.
+    // Writes every progress flag, then plays the saved sound and shows `seikou`; while the store
+    // cannot save, plays the window sound and shows `shippai` instead: a failure is never
+    // reported as success.
     void Save();
+
+    // Hides `seikou` and `shippai`.
+    void hideNotices();
 
     // The window moves and link operations are registered from their tables.
     static void reflect(engine::ClassBuilder<MovesWindowVorn>& c);

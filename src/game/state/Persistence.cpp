@@ -30,6 +30,8 @@ void saveProgress() {
         prefs().setInt(progressKey(i), vornFlagManager::Require().flags[static_cast<std::size_t>(i)] ? 1 : 0);
 }
 
+bool canSaveProgress() { return prefs().canSave(); }
+
 void loadProgress() {
     for (int i = 0; i < static_cast<int>(vornFlagManager::Require().flags.size()); ++i)
         vornFlagManager::Require().flags[static_cast<std::size_t>(i)] = prefs().getInt(progressKey(i)) != 0;

@@ -10,6 +10,8 @@ std::string adKey(int index);
 
 // Writes every progress flag as 1 or 0 under its key, in index order.
 void saveProgress();
+// Whether the store can make what saveProgress writes last (false on a read-only or full disk).
+bool canSaveProgress();
 // Sets every progress flag from the store: absent reads 0, non-zero is set.
 void loadProgress();
 // Sets every ad-state flag from the store the same way.
