@@ -54,8 +54,8 @@ EM_JS(void, vorn_take_capture, (unsigned char* rgb), {
 namespace vorn::frontends {
 
 bool WebDevice::openUrl(const std::string& url) {
-    if (!platform::isBrowsableUrl(url)) {
-        _log.log(engine::LogLevel::Warning, "refused to open \"" + url + "\": only http and https addresses are opened");
+    if (const std::string problem = platform::browsableUrlProblem(url); !problem.empty()) {
+        _log.log(engine::LogLevel::Warning, "refused to open \"" + url + "\": " + problem);
         return false;
     }
     // With noopener the browser gives no window back, so a blocked pop-up cannot be told apart.
