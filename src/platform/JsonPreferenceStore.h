@@ -28,6 +28,9 @@ public:
     bool has(std::string_view key) const override;
     void commit() override;
     std::map<std::string, int> all() const override;
+    // False while the storage cannot be read or refused the last commit: the save notice then
+    // says that progress could not be saved, not that it was.
+    bool canSave() const override { return _lastTrouble.empty() || _lastTrouble == "damaged"; }
 
     // Writes not yet stored (kept after a refused commit).
     bool pending() const { return _pending; }

@@ -73,10 +73,12 @@ TEST_F(JsonPrefs, AFullStorageKeepsTheLastWholeCommitAndSaysSoOnce) {
     auto prefs = open();
     prefs->setInt("a", 1);
     prefs->commit();
+    EXPECT_TRUE(prefs->canSave());
     storage.writable = false;
     prefs->setInt("a", 2);
     prefs->setInt("b", 3);
     for (int frame = 0; frame < 5; ++frame) prefs->commit();
+    EXPECT_FALSE(prefs->canSave());
     EXPECT_EQ(storage.text, R"({"a":1})");
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].level, LogLevel::Error);
@@ -88,6 +90,7 @@ TEST_F(JsonPrefs, AFullStorageKeepsTheLastWholeCommitAndSaysSoOnce) {
     prefs->commit();
     EXPECT_EQ(storage.text, R"({"a":2,"b":3})");
     EXPECT_FALSE(prefs->pending());
+    EXPECT_TRUE(prefs->canSave());
     EXPECT_EQ(log.lines.back().text, "the preferences are stored again");
 }
 
@@ -95,6 +98,7 @@ TEST_F(JsonPrefs, UnreadableStorageIsToldOnceAndTheGameGoesOnInMemory) {
     storage.readable = false;
     storage.writable = false;
     auto prefs = open();
+    EXPECT_FALSE(prefs->canSave());
     prefs->setInt("a", 5);
     prefs->commit();
     prefs->setInt("a", 6);
