@@ -155,6 +155,7 @@ void Explorer::ensure(std::size_t snapshot) {
     _probe.restore(_snapshots[snapshot]);
     ++_figures.restores;
     _engineAt = snapshot;
+    _fixed = {_probe.fixedSignature(RoomProbe::Part::Strips), _probe.fixedSignature(RoomProbe::Part::Bar)};
 }
 
 Outcome Explorer::play(std::size_t snapshot, Screen at, const std::vector<engine::Vec2>& points) {
@@ -241,7 +242,7 @@ Explorer::Place Explorer::walk(const Entry& e) {
             std::vector<const Control*> controls;
             for (const RoomProbe::Part part : {RoomProbe::Part::Strips, RoomProbe::Part::Bar}) {
                 const Screen key = part == RoomProbe::Part::Bar ? Screen{-1, at.closeUp} : at;
-                const std::uint64_t signature = _probe.signature(part);
+                const std::uint64_t signature = _probe.signature(part, _fixed[part == RoomProbe::Part::Bar]);
                 const std::vector<Control>* list = _cache.controls(key, signature);
                 ++_figures.controlLists;
                 if (list) {
@@ -265,6 +266,16 @@ Explorer::Place Explorer::walk(const Entry& e) {
                 for (int k : info.items)
                     if (e.flags.test(static_cast<std::size_t>(game::flag::held(k))) && !e.flags.test(static_cast<std::size_t>(game::flag::usedUp(k)))) items.push_back(k);
                 for (int k : items) {
+                    // Most taps lead where the walk has been: told by the cache alone.
+                    Bits before = e.flags;
+                    if (k) before.set(static_cast<std::size_t>(game::flag::selected(k)));
+                    if (const auto o = _cache.find(at, c.index, k, before); o && !o->ending && !selectedItem(o->flags) &&
+                                                                            withoutSelection(o->flags) == e.flags && !(seenAt(o->screen) & mask & ~e.seen) &&
+                                                                            (o->screen == at || p.route.count(o->screen))) {
+                        if (o->screen != at) _acting[c.index] = true;
+                        _figures.tapsSaved += k ? 2 : 1;
+                        continue;
+                    }
                     Move m;
                     m.outcome = outcome(e, at, c, k, m);
                     consider(std::move(m), c.index);
@@ -434,6 +445,7 @@ void Explorer::arrive(int from, const Place& fromPlace, Move& m) {
         _snapshots.push_back(_probe.capture());
         _snapshotBits.push_back(toBits(_snapshots.back().flags));
         _engineAt = snapshot;
+        _fixed = {_probe.fixedSignature(RoomProbe::Part::Strips), _probe.fixedSignature(RoomProbe::Part::Bar)};
     }
     const Entry e{flags, seen, o.screen, snapshot};
     Place p = walk(e);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -135,6 +136,7 @@ private:
     std::vector<ControlInfo> _info;
     std::vector<Edge> _edges;
     std::size_t _engineAt = SIZE_MAX;  // the snapshot the engine is in (strips apart), or none
+    std::array<std::uint64_t, 2> _fixed{};  // its fixed signatures (strips, bar)
     ExploreFigures _figures;
     bool _progress = false;  // VORN_SOLVE_PROGRESS: a line on stderr every thousand states
     std::size_t _reported = 0;

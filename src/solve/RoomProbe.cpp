@@ -292,26 +292,33 @@ std::vector<Control> RoomProbe::controls(Part part) const {
     return out;
 }
 
-std::uint64_t RoomProbe::signature(Part part) const {
-    std::uint64_t h = 1469598103934665603ull;
+void RoomProbe::addToSignature(std::uint64_t& h, std::uint32_t i) const {
     auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-    auto add = [&](std::uint32_t i) {
-        const GameObject& o = *_objects[i];
-        mix(i * 2 + o.activeSelf());
-        const engine::Vec3 p = o.localPosition();
-        for (float f : {p.x, p.y, p.z}) {
-            std::uint32_t bits = 0;
-            std::memcpy(&bits, &f, sizeof bits);
-            mix(bits);
-        }
-        if (const engine::Button* b = _buttons[i]) mix(2 + b->enabled() * 2 + b->interactable);
-    };
-    for (std::uint32_t i : _offStrips) add(i);
+    const GameObject& o = *_objects[i];
+    mix(i * 2 + o.activeSelf());
+    const engine::Vec3 p = o.localPosition();
+    for (float f : {p.x, p.y, p.z}) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        mix(bits);
+    }
+    if (const engine::Button* b = _buttons[i]) mix(2 + b->enabled() * 2 + b->interactable);
+}
+
+std::uint64_t RoomProbe::fixedSignature(Part part) const {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint32_t i : _offStrips) addToSignature(h, i);
     if (part == Part::Bar || !_barApart)
-        for (std::uint32_t i : _barObjects) add(i);
+        for (std::uint32_t i : _barObjects) addToSignature(h, i);
+    return h;
+}
+
+std::uint64_t RoomProbe::signature(Part part, std::uint64_t fixed) const {
+    std::uint64_t h = fixed;
+    auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
     const Screen s = screen();
     auto walk = [&](auto& self, const GameObject& o) -> void {
-        add(indexOf(o));
+        addToSignature(h, indexOf(o));
         for (auto& c : o.children())
             if (!c->isDestroyed()) self(self, *c);
     };

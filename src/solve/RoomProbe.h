@@ -69,7 +69,9 @@ public:
     // The strips' part (the shown view and close-up, the windows) and the item bar's part are
     // told apart: neither covers the other on screen (checked as the room starts).
     enum class Part { Strips, Bar };
-    std::uint64_t signature(Part part) const;
+    // `fixed`: fixedSignature(part), which changes only when more than the strips does.
+    std::uint64_t signature(Part part, std::uint64_t fixed) const;
+    std::uint64_t fixedSignature(Part part) const;
     std::vector<Control> controls(Part part) const;
     // Taps at a point and runs frames until nothing timed is pending (at most `limit` seconds).
     void tap(engine::Vec2 point);
@@ -97,6 +99,7 @@ public:
 
 private:
     void collect();
+    void addToSignature(std::uint64_t& hash, std::uint32_t object) const;
 
     frontends::HostOptions _options;
     std::string _roomScene;
