@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <deque>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/ui/Button.h"
 #include "game/room/HandlerSteps.h"
@@ -14,12 +15,19 @@ namespace {
 
 using game::flag::kItemCount;
 
-Flags withoutSelection(Flags f) {
-    for (int k = 1; k <= kItemCount; ++k) f[static_cast<std::size_t>(game::flag::selected(k))] = false;
-    return f;
+const Bits& selectionMask() {
+    static const Bits mask = [] {
+        Bits m;
+        for (int k = 1; k <= kItemCount; ++k) m.set(static_cast<std::size_t>(game::flag::selected(k)));
+        return m;
+    }();
+    return mask;
 }
 
-int selectedItem(const Flags& f) {
+Bits withoutSelection(const Bits& f) { return f & ~selectionMask(); }
+
+int selectedItem(const Bits& f) {
+    if ((f & selectionMask()).none()) return 0;
     for (int k = 1; k <= kItemCount; ++k)
         if (f[static_cast<std::size_t>(game::flag::selected(k))]) return k;
     return 0;
@@ -36,9 +44,16 @@ int endingOf(const std::string& scene) {
     return scene.empty() || scene.back() < '1' || scene.back() > '9' ? 1 : scene.back() - '0';
 }
 
+template <class T>
+std::vector<T> joined(std::vector<T> a, const std::vector<T>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 }  // namespace
 
-Explorer::Explorer(RoomProbe& probe, const SolveDesign& design) : _probe(probe), _design(design) {
+Explorer::Explorer(RoomProbe& probe, const SolveDesign& design) : _probe(probe), _design(design), _cache(probe) {
+    _progress = std::getenv("VORN_SOLVE_PROGRESS") != nullptr;
     std::set<int> views;
     for (const DesignStep& s : design.steps) {
         if (s.doneKind == "view") views.insert(s.doneValue);
@@ -48,9 +63,9 @@ Explorer::Explorer(RoomProbe& probe, const SolveDesign& design) : _probe(probe),
     if (_watched.size() > 64) _watched.resize(64);
 }
 
-bool Explorer::seenView(const State& s, int view) const {
+bool Explorer::seenView(std::uint64_t seen, int view) const {
     for (std::size_t i = 0; i < _watched.size(); ++i)
-        if (_watched[i] == view) return (s.seen >> i) & 1;
+        if (_watched[i] == view) return (seen >> i) & 1;
     return false;
 }
 
@@ -61,17 +76,59 @@ std::uint64_t Explorer::seenAt(Screen s) const {
     return 0;
 }
 
-std::string Explorer::keyOf(const Flags& f, std::uint64_t seen) const {
-    std::string key(f.size() / 8 + 9, '\0');
+// A watched view matters to the future while it is a clue of a lock not yet open, while it
+// marks a step done that a step not yet done needs, and until it is first shown (showing it is
+// an event: a step may be done by it).
+std::uint64_t Explorer::relevant(const Bits& f, std::uint64_t seen) const {
+    auto done = [&](const DesignStep& s) {
+        if (s.doneKind == "flag") return s.doneValue >= 0 && static_cast<std::size_t>(s.doneValue) < f.size() && f.test(static_cast<std::size_t>(s.doneValue));
+        if (s.doneKind == "view") return seenView(seen, s.doneValue);
+        return false;
+    };
+    std::uint64_t mask = ~seen;
+    for (const DesignStep& s : _design.steps) {
+        if (s.lock && !done(s))
+            for (const auto& set : s.clues)
+                for (int v : set) mask |= seenAt({v, -1});
+        if (!done(s))
+            for (const std::string& n : s.needs)
+                if (const DesignStep* need = _design.step(n); need && need->doneKind == "view") mask |= seenAt({need->doneValue, -1});
+    }
+    return mask;
+}
+
+std::string Explorer::keyOf(const Bits& f, std::uint64_t seen) const {
+    std::string key(f.size() / 8 + 8, '\0');
     for (std::size_t i = 0; i < f.size(); ++i)
         if (f[i]) key[i / 8] = static_cast<char>(key[i / 8] | (1 << (i % 8)));
-    for (int b = 0; b < 8; ++b) key[f.size() / 8 + 1 + static_cast<std::size_t>(b)] = static_cast<char>((seen >> (8 * b)) & 0xff);
+    for (int b = 0; b < 8; ++b) key[f.size() / 8 + static_cast<std::size_t>(b)] = static_cast<char>((seen >> (8 * b)) & 0xff);
     return key;
 }
 
-std::vector<int> Explorer::itemsTestedBy(std::uint32_t control) {
-    auto it = _itemsTested.find(control);
-    if (it != _itemsTested.end()) return it->second;
+bool Explorer::clued(int lock, std::uint64_t seen) const {
+    const DesignStep* step = _design.lockStep(lock);
+    if (!step) return true;
+    for (const auto& set : step->clues) {
+        bool all = true;
+        for (int v : set) all = all && (seen & seenAt({v, -1}));
+        if (all) return true;
+    }
+    return false;
+}
+
+const Explorer::ControlInfo& Explorer::infoOf(std::uint32_t control) {
+    if (_info.size() < _probe.objectCount()) _info.resize(_probe.objectCount());
+    ControlInfo& info = _info[control];
+    if (info.known) return info;
+    info.known = true;
+    int dial = 0;
+    if (game::DialLock* lock = _probe.lockOf(control, dial)) {
+        std::size_t l = 0;
+        while (l < _probe.locks().size() && _probe.locks()[l] != lock) ++l;
+        info.lock = static_cast<int>(l);
+        info.answer = dial < 0;
+    }
+    for (int k = 1; k <= kItemCount; ++k) info.slot |= &_probe.slot(k) == &_probe.object(control);
     std::set<int> items;
     if (auto* b = _probe.object(control).getComponent<engine::Button>()) {
         for (const engine::Binding& binding : b->onTap) {
@@ -85,14 +142,25 @@ std::vector<int> Explorer::itemsTestedBy(std::uint32_t control) {
                             if (t.set && t.flag == game::flag::selected(k)) items.insert(k);
         }
     }
-    return _itemsTested[control] = std::vector<int>(items.begin(), items.end());
+    info.items.assign(items.begin(), items.end());
+    return info;
 }
 
-Explorer::Outcome Explorer::play(const Snapshot& from, Screen at, const std::vector<engine::Vec2>& points) {
+// The engine is put back only when a tap changed more than the strips: a tap that leaves the
+// flags (and the dials) as they were moved a strip at most, since the every-frame passes show
+// the flags and nothing else (docs/game.md).
+void Explorer::ensure(std::size_t snapshot) {
+    if (_engineAt == snapshot) return;
     if (!_probe.inRoom()) _probe.startRoom();
-    _probe.restore(from);
-    _probe.show(at);
+    _probe.restore(_snapshots[snapshot]);
     ++_figures.restores;
+    _engineAt = snapshot;
+    _fixed = {_probe.fixedSignature(RoomProbe::Part::Strips), _probe.fixedSignature(RoomProbe::Part::Bar)};
+}
+
+Outcome Explorer::play(std::size_t snapshot, Screen at, const std::vector<engine::Vec2>& points) {
+    ensure(snapshot);
+    _probe.show(at);
     Outcome o;
     for (engine::Vec2 p : points) {
         _probe.tap(p);
@@ -104,213 +172,312 @@ Explorer::Outcome Explorer::play(const Snapshot& from, Screen at, const std::vec
     }
     if (!_probe.inRoom()) {
         o.ending = endingOf(_probe.sceneName());
-        o.flags = from.flags;
+        o.flags = _snapshotBits[snapshot];
         _probe.startRoom();  // nothing of the old engine may be used after this
+        _engineAt = SIZE_MAX;
         return o;
     }
-    o.flags = _probe.flags();
+    o.flags = toBits(_probe.flags());
     o.screen = _probe.screen();
+    if (o.flags != _snapshotBits[snapshot]) _engineAt = SIZE_MAX;
     return o;
+}
+
+Outcome Explorer::outcome(const Entry& e, Screen at, const Control& c, int item, Move& m) {
+    Bits before = e.flags;
+    m.from = at;
+    if (item) {
+        before.set(static_cast<std::size_t>(game::flag::selected(item)));
+        const auto& slot = _probe.slot(item);
+        m.taps.push_back({_probe.indexOf(slot)});
+        m.points.push_back(_probe.centreOf(slot));
+    }
+    m.taps.push_back({c.index});
+    m.points.push_back(c.point);
+    if (auto o = _cache.find(at, c.index, item, before)) {
+        _figures.tapsSaved += m.points.size();
+        return *o;
+    }
+    Outcome o = play(e.snapshot, at, m.points);
+    _cache.store(at, c.index, item, before, o);
+    return o;
+}
+
+// The screens reachable from the entry without a flag change, each with the taps that lead
+// there (nearest first), and every move out of them.
+Explorer::Place Explorer::walk(const Entry& e) {
+    Place p;
+    const std::uint64_t mask = relevant(e.flags, e.seen);
+    std::multimap<std::size_t, Screen> queue{{0, e.at}};
+    p.route[e.at] = {};
+    std::set<Screen> walked;
+    std::vector<std::pair<Screen, std::size_t>> answers;
+    std::set<std::pair<Screen, std::size_t>> tried;
+
+    auto consider = [&](Move m, std::uint32_t control) {
+        const Outcome& o = m.outcome;
+        const int selected = o.ending ? 0 : selectedItem(o.flags);
+        const bool flagsChanged = !o.ending && withoutSelection(o.flags) != e.flags;
+        if (!o.ending && !flagsChanged && o.screen == m.from) return;  // nothing, or a wrong item
+        _acting[control] = true;
+        if (selected) m.taps.push_back({_probe.indexOf(_probe.slot(selected))});
+        const std::uint64_t shown = seenAt(o.screen);
+        if (o.ending || flagsChanged || (shown & mask & ~e.seen)) {
+            p.moves.push_back(std::move(m));
+            return;
+        }
+        if (p.route.count(o.screen)) return;
+        p.route[o.screen] = joined(p.route[m.from], m.taps);
+        queue.insert({p.route[o.screen].size(), o.screen});
+    };
+
+    while (true) {
+        while (!queue.empty()) {
+            const Screen at = queue.begin()->second;
+            queue.erase(queue.begin());
+            if (!walked.insert(at).second) continue;
+            _shown.insert(at);
+            ensure(e.snapshot);
+            _probe.show(at);
+            std::vector<const Control*> controls;
+            for (const RoomProbe::Part part : {RoomProbe::Part::Strips, RoomProbe::Part::Bar}) {
+                const Screen key = part == RoomProbe::Part::Bar ? Screen{-1, at.closeUp} : at;
+                const std::uint64_t signature = _probe.signature(part, _fixed[part == RoomProbe::Part::Bar]);
+                const std::vector<Control>* list = _cache.controls(key, signature);
+                ++_figures.controlLists;
+                if (list) {
+                    ++_figures.controlListsSaved;
+                } else {
+                    _cache.storeControls(key, signature, _probe.controls(part));
+                    list = _cache.controls(key, signature);
+                }
+                for (const Control& c : *list) controls.push_back(&c);
+            }
+            for (const Control* control : controls) {
+                const Control& c = *control;
+                _reachedBits[c.index] = true;
+                const ControlInfo& info = infoOf(c.index);
+                if (info.lock >= 0) {
+                    if (info.answer) answers.push_back({at, static_cast<std::size_t>(info.lock)});
+                    continue;
+                }
+                if (info.slot) continue;
+                std::vector<int> items{0};
+                for (int k : info.items)
+                    if (e.flags.test(static_cast<std::size_t>(game::flag::held(k))) && !e.flags.test(static_cast<std::size_t>(game::flag::usedUp(k)))) items.push_back(k);
+                for (int k : items) {
+                    // Most taps lead where the walk has been: told by the cache alone.
+                    Bits before = e.flags;
+                    if (k) before.set(static_cast<std::size_t>(game::flag::selected(k)));
+                    if (const auto o = _cache.find(at, c.index, k, before); o && !o->ending && !selectedItem(o->flags) &&
+                                                                            withoutSelection(o->flags) == e.flags && !(seenAt(o->screen) & mask & ~e.seen) &&
+                                                                            (o->screen == at || p.route.count(o->screen))) {
+                        if (o->screen != at) _acting[c.index] = true;
+                        _figures.tapsSaved += k ? 2 : 1;
+                        continue;
+                    }
+                    Move m;
+                    m.outcome = outcome(e, at, c, k, m);
+                    consider(std::move(m), c.index);
+                }
+            }
+        }
+        // A dial lock is one move, "enter the answer", once one of its clue sets has been shown.
+        for (const auto& [at, l] : answers) {
+            if (tried.count({at, l}) || !clued(static_cast<int>(l) + 1, e.seen)) continue;
+            tried.insert({at, l});
+            ensure(e.snapshot);
+            _probe.show(at);
+            game::DialLock* lock = _probe.locks()[l];
+            Move m;
+            m.from = at;
+            const auto& dials = lock->lockDesign().dials;
+            for (std::size_t d = 0; d < dials.size(); ++d) {
+                const int run = dials[d].highest - dials[d].lowest + 1;
+                const int turns = ((dials[d].answer - _snapshots[e.snapshot].dials[l][d]) % run + run) % run;
+                const engine::GameObject& button = lock->boxButton[d].required();
+                for (int t = 0; t < turns; ++t) m.points.push_back(_probe.centreOf(button)), m.taps.push_back({_probe.indexOf(button)});
+            }
+            for (std::uint32_t c = 0; c < _probe.objectCount(); ++c) {
+                int dial = 0;
+                if (_probe.onViewStrip(c) && _probe.placeOf(c) == at.view && _probe.lockOf(c, dial) == lock && dial < 0) {
+                    m.points.push_back(_probe.centreOf(_probe.object(c)));
+                    m.taps.push_back({c});
+                    break;
+                }
+            }
+            m.outcome = play(e.snapshot, at, m.points);
+            _engineAt = SIZE_MAX;  // the dials have turned
+            const std::uint32_t answer = m.taps.back().object;
+            consider(std::move(m), answer);
+        }
+        if (queue.empty()) break;
+    }
+    for (Move& m : p.moves) m.taps.back().waitAfter = m.outcome.waited;
+    return p;
 }
 
 void Explorer::run() {
     const auto t0 = std::chrono::steady_clock::now();
     _snapshots.push_back(_probe.start());
+    _snapshotBits.push_back(toBits(_probe.start().flags));
+    _flagCount = _probe.start().flags.size();
+    _reachedBits.assign(_probe.objectCount(), false);
+    _acting.assign(_probe.objectCount(), false);
+    _engineAt = SIZE_MAX;
     State first;
-    first.flags = withoutSelection(_probe.start().flags);
+    const Bits startFlags = withoutSelection(_snapshotBits[0]);
+    first.flags = toFlags(startFlags, _flagCount);
     first.entry = _probe.screen();
-    first.seen = seenAt(first.entry);
-    _states.push_back(first);
-    _byKey[keyOf(first.flags, first.seen)] = 0;
-    _queue.insert({0, 0});
+    first.seen = seenAt(first.entry) & relevant(startFlags, 0);
+    const Entry e{startFlags, first.seen, first.entry, 0};
+    Place p = walk(e);
+    std::vector<Screen> screens;
+    for (const auto& [s, r] : p.route) screens.push_back(s);
+    first.place = _places.emplace(screens, _places.size()).first->second;
+    addState(first, std::move(p), keyOf(startFlags, first.seen) + std::to_string(first.place));
+    _entries[keyOf(startFlags, first.seen) + std::to_string(first.entry.view) + ":" + std::to_string(first.entry.closeUp)] = 0;
     while (!_queue.empty()) {
         const int id = _queue.begin()->second;
         _queue.erase(_queue.begin());
-        if (_states[static_cast<std::size_t>(id)].expanded) continue;
-        expand(id);
+        State& s = _states[static_cast<std::size_t>(id)];
+        if (s.expanded) continue;
+        s.expanded = true;
+        const Place place = std::move(_pending[static_cast<std::size_t>(id)]);
+        _pending[static_cast<std::size_t>(id)] = {};
+        if (_progress && _states.size() / 100 != _reported) {
+            _reported = _states.size() / 100;
+            std::fprintf(stderr, "vorn solve: %zu states, %zu entries, %zu moves, %zu taps played, %zu saved, %zu restores, %.1f s\n", _states.size(),
+                         _entries.size(), _figures.moves, _figures.taps, _figures.tapsSaved, _figures.restores,
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
+        for (const Move& m : place.moves) {
+            Move copy = m;
+            arrive(id, place, copy);
+        }
     }
+    for (std::uint32_t c = 0; c < _reachedBits.size(); ++c) {
+        if (_reachedBits[c]) _reached.insert(c);
+        if (_acting[c]) _actingSet.insert(c);
+    }
+    _screens.insert(_shown.begin(), _shown.end());
     _figures.states = _states.size();
+    _figures.entries = _entries.size();
     for (const Snapshot& s : _snapshots) _figures.snapshotBytes += s.bytes();
     _figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// The views reachable without a flag change are walked first, each with the taps that lead
-// there; then every move that changes a flag, from every one of them, is a way to a state.
-void Explorer::expand(int id) {
-    State& here = _states[static_cast<std::size_t>(id)];
-    here.expanded = true;
-    if (here.ending) return;
-    const Snapshot snap = _snapshots[here.snapshot];
-    const Flags flags = here.flags;
-    std::map<Screen, std::vector<Tap>> route;  // the taps from the entry
-    std::deque<Screen> queue{here.entry};
-    route[here.entry] = {};
-    std::uint64_t seen = here.seen;
-    struct Pending {
-        Screen at;
-        std::vector<engine::Vec2> points;
-        std::vector<Tap> taps;
-    };
-    std::vector<Pending> moves;
-    std::vector<std::pair<Screen, std::size_t>> answers;  // lock indices: an ending restarts the engine
-    std::set<std::pair<Screen, std::size_t>> tried;
-
-    auto consider = [&](Screen at, std::vector<engine::Vec2> points, std::vector<Tap> taps) {
-        const Outcome o = play(snap, at, points);
-        taps.back().waitAfter = o.waited;
-        if (!o.ending && withoutSelection(o.flags) == flags) {
-            if (!route.count(o.screen)) {
-                std::vector<Tap> r = route[at];
-                r.insert(r.end(), taps.begin(), taps.end());
-                route[o.screen] = r;
-                queue.push_back(o.screen);
-            }
-            return o.screen != at;
-        }
-        std::vector<Tap> r = route[at];
-        r.insert(r.end(), taps.begin(), taps.end());
-        ++_figures.moves;
-        arrive(id, o, r, seen);
-        return true;
-    };
-
-    auto lockMoves = [&] {
-        for (auto& [at, l] : answers) {
-            if (!_probe.inRoom()) _probe.startRoom();
-            game::DialLock* lock = _probe.locks()[l];
-            if (!tried.insert({at, l}).second) {
-                continue;
-            }
-            const DesignStep* step = _design.lockStep(static_cast<int>(l) + 1);
-            bool clued = !step;
-            for (std::size_t c = 0; step && c < step->clues.size() && !clued; ++c) {
-                clued = true;
-                for (int v : step->clues[c]) {
-                    const std::uint64_t bit = seenAt({v, -1});
-                    if (!(seen & bit)) clued = false;
-                }
-            }
-            if (!clued) {
-                tried.erase({at, l});
-                continue;
-            }
-            std::vector<engine::Vec2> points;
-            std::vector<Tap> taps;
-            const auto& dials = lock->lockDesign().dials;
-            for (std::size_t d = 0; d < dials.size(); ++d) {
-                const int run = dials[d].highest - dials[d].lowest + 1;
-                const int turns = ((dials[d].answer - snap.dials[l][d]) % run + run) % run;
-                const engine::GameObject& button = lock->boxButton[d].required();
-                _probe.show(at);
-                for (int t = 0; t < turns; ++t) points.push_back(_probe.centreOf(button)), taps.push_back({_probe.indexOf(button)});
-            }
-            for (std::uint32_t c = 0; c < _probe.objectCount(); ++c) {
-                int dial = 0;
-                if (_probe.placeOf(c) == at.view && _probe.onViewStrip(c) && _probe.lockOf(c, dial) == lock && dial < 0) {
-                    _probe.show(at);
-                    points.push_back(_probe.centreOf(_probe.object(c)));
-                    taps.push_back({c});
-                    break;
-                }
-            }
-            consider(at, points, taps);
-        }
-    };
-
-    while (true) {
-        while (!queue.empty()) {
-            const Screen at = queue.front();
-            queue.pop_front();
-            _screens.insert(at);
-            seen |= seenAt(at);
-            _probe.restore(snap);
-            _probe.show(at);
-            const std::vector<Control> controls = _probe.controls();
-            for (const Control& c : controls) {
-                _reached.insert(c.index);
-                int dial = 0;
-                if (game::DialLock* lock = _probe.lockOf(c.index, dial)) {
-                    if (dial < 0) {
-                        std::size_t l = 0;
-                        while (l < _probe.locks().size() && _probe.locks()[l] != lock) ++l;
-                        answers.push_back({at, l});
-                    }
-                    continue;
-                }
-                bool isSlot = false;
-                for (int k = 1; k <= kItemCount; ++k) isSlot |= &_probe.slot(k) == &_probe.object(c.index);
-                if (isSlot) continue;
-                if (consider(at, {c.point}, {{c.index}})) _acting.insert(c.index);
-                for (int k : itemsTestedBy(c.index)) {
-                    if (!flags[static_cast<std::size_t>(game::flag::held(k))] || flags[static_cast<std::size_t>(game::flag::usedUp(k))]) continue;
-                    _probe.restore(snap);
-                    _probe.show(at);
-                    const engine::Vec2 slotPoint = _probe.centreOf(_probe.slot(k));
-                    if (consider(at, {slotPoint, c.point}, {{_probe.indexOf(_probe.slot(k))}, {c.index}})) _acting.insert(c.index);
-                }
-            }
-        }
-        const std::size_t before = route.size();
-        lockMoves();
-        if (route.size() == before && queue.empty()) break;
-    }
+void Explorer::addState(State s, Place p, const std::string& key) {
+    const int id = static_cast<int>(_states.size());
+    _byKey[key] = id;
+    _queue.insert({s.distance, id});
+    _states.push_back(std::move(s));
+    _pending.push_back(std::move(p));
 }
 
-void Explorer::arrive(int from, const Outcome& o, std::vector<Tap> taps, std::uint64_t seen) {
-    const long distance = _states[static_cast<std::size_t>(from)].distance + static_cast<long>(taps.size());
+// A move from a state: to an ending, or to an entry (flags, views shown, screen) of a state.
+// A new entry's place is walked to know which state it belongs to.
+void Explorer::arrive(int from, const Place& fromPlace, Move& m) {
+    ++_figures.moves;
+    const State& here = _states[static_cast<std::size_t>(from)];
+    const std::vector<Tap> taps = joined(fromPlace.route.at(m.from), m.taps);
+    const long distance = here.distance + static_cast<long>(taps.size());
+    const Outcome& o = m.outcome;
+    const Bits flags = withoutSelection(o.flags);
+    const std::uint64_t seenRaw = here.seen | (o.ending ? 0 : seenAt(o.screen));
+    auto link = [&](int to) {
+        _states[static_cast<std::size_t>(from)].next.push_back(to);
+        _edges.push_back({from, to, seenRaw});
+    };
+    auto shorter = [&](int to) {
+        State& old = _states[static_cast<std::size_t>(to)];
+        return !old.expanded && distance < old.distance;
+    };
     if (o.ending) {
-        State s;
-        s.flags = withoutSelection(o.flags);
-        s.ending = o.ending;
-        s.parent = from;
-        s.taps = std::move(taps);
-        s.distance = distance;
-        s.expanded = true;
-        const std::string key = "ending" + std::to_string(o.ending) + keyOf(s.flags, seen);
+        const std::string key = "ending" + std::to_string(o.ending) + keyOf(flags, here.seen);
         auto it = _byKey.find(key);
         if (it != _byKey.end()) {
             State& old = _states[static_cast<std::size_t>(it->second)];
-            if (distance < old.distance) old.distance = distance, old.parent = from, old.taps = s.taps;
-            _states[static_cast<std::size_t>(from)].next.push_back(it->second);
+            if (distance < old.distance) old.distance = distance, old.parent = from, old.taps = taps;
+            link(it->second);
             return;
         }
-        _byKey[key] = static_cast<int>(_states.size());
-        _states[static_cast<std::size_t>(from)].next.push_back(static_cast<int>(_states.size()));
+        State s;
+        s.flags = toFlags(flags, _flagCount);
+        s.seen = here.seen;
+        s.ending = o.ending;
+        s.parent = from;
+        s.taps = taps;
+        s.distance = distance;
+        s.expanded = true;
+        const int id = static_cast<int>(_states.size());
+        _byKey[key] = id;
         _states.push_back(std::move(s));
+        _pending.emplace_back();
+        link(id);
         return;
     }
-    const Flags flags = withoutSelection(o.flags);
-    const std::uint64_t seenThere = seen | seenAt(o.screen);
-    const std::string key = keyOf(flags, seenThere);
+    const std::uint64_t seen = seenRaw & relevant(flags, seenRaw);
+    const std::string entryKey = keyOf(flags, seen) + std::to_string(o.screen.view) + ":" + std::to_string(o.screen.closeUp);
+    auto known = _entries.find(entryKey);
+    if (known != _entries.end() && !shorter(known->second)) {
+        link(known->second);
+        return;
+    }
+    // The entry's snapshot: a tap that changed no flag (a watched view shown) left the engine
+    // as it was, strips apart; otherwise the move is played again and the selection dropped.
+    std::size_t snapshot;
+    const State& parent = _states[static_cast<std::size_t>(from)];
+    if (flags == _snapshotBits[parent.snapshot] && m.points.size() == 1 && !selectedItem(o.flags)) {
+        snapshot = parent.snapshot;
+    } else {
+        ensure(parent.snapshot);
+        _probe.show(m.from);
+        for (engine::Vec2 p : m.points) {
+            _probe.tap(p);
+            _probe.settle();
+        }
+        if (const int k = selectedItem(toBits(_probe.flags()))) {
+            _probe.tap(_probe.centreOf(_probe.slot(k)));
+            _probe.settle();
+        }
+        snapshot = _snapshots.size();
+        _snapshots.push_back(_probe.capture());
+        _snapshotBits.push_back(toBits(_snapshots.back().flags));
+        _engineAt = snapshot;
+        _fixed = {_probe.fixedSignature(RoomProbe::Part::Strips), _probe.fixedSignature(RoomProbe::Part::Bar)};
+    }
+    const Entry e{flags, seen, o.screen, snapshot};
+    Place p = walk(e);
+    std::vector<Screen> screens;
+    for (const auto& [s, r] : p.route) screens.push_back(s);
+    const std::size_t place = _places.emplace(screens, _places.size()).first->second;
+    const std::string key = keyOf(flags, seen) + std::to_string(place);
     auto it = _byKey.find(key);
     if (it != _byKey.end()) {
-        State& old = _states[static_cast<std::size_t>(it->second)];
-        if (!old.expanded && distance < old.distance) {
-            old.distance = distance, old.parent = from, old.taps = std::move(taps);
+        _entries[entryKey] = it->second;
+        if (shorter(it->second)) {
+            State& old = _states[static_cast<std::size_t>(it->second)];
+            old.distance = distance, old.parent = from, old.taps = taps, old.entry = o.screen, old.snapshot = snapshot;
+            _pending[static_cast<std::size_t>(it->second)] = std::move(p);
             _queue.insert({distance, it->second});
         }
-        _states[static_cast<std::size_t>(from)].next.push_back(it->second);
+        link(it->second);
         return;
     }
-    // The new state's snapshot: the engine as the move left it, with the selection dropped.
-    if (const int k = selectedItem(o.flags)) {
-        _probe.tap(_probe.centreOf(_probe.slot(k)));
-        _probe.settle();
-    }
     State s;
-    s.flags = flags;
-    s.seen = seenThere;
+    s.flags = toFlags(flags, _flagCount);
+    s.seen = seen;
+    s.place = place;
     s.entry = o.screen;
     s.parent = from;
-    s.taps = std::move(taps);
+    s.taps = taps;
     s.distance = distance;
-    s.snapshot = _snapshots.size();
-    _snapshots.push_back(_probe.capture());
+    s.snapshot = snapshot;
     const int id = static_cast<int>(_states.size());
-    _byKey[key] = id;
-    _states[static_cast<std::size_t>(from)].next.push_back(id);
-    _states.push_back(std::move(s));
-    _queue.insert({distance, id});
+    _entries[entryKey] = id;
+    addState(std::move(s), std::move(p), key);
+    link(id);
 }
 
 std::vector<Tap> Explorer::pathTo(int state) const {

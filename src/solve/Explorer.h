@@ -1,16 +1,23 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "solve/RoomProbe.h"
 #include "solve/SolveDesign.h"
+#include "solve/TapCache.h"
 
 namespace vorn::solve {
+
+struct ScreenHash {
+    std::size_t operator()(Screen s) const { return std::hash<long long>()(static_cast<long long>(s.view) * 1000 + s.closeUp); }
+};
 
 // One tap of a way through the room, and how long the timed steps it started ran.
 struct Tap {
@@ -19,11 +26,13 @@ struct Tap {
 };
 
 // A state: the progress flags (no item selected: the selection is a tap away and is not
-// saved) and which of the watched views (clues, done-marks) have been seen, entered at a
-// screen; every screen reachable from there without a flag change belongs to it.
+// saved), which of the watched views (clues, done-marks) have been shown, and the place: every
+// screen reachable from where the state was entered without a flag change or a watched view
+// shown for the first time. Two entries that reach the same screens have the same future.
 struct State {
     Flags flags;
     std::uint64_t seen = 0;
+    std::size_t place = 0;
     Screen entry;
     std::size_t snapshot = 0;
     int parent = -1;
@@ -35,9 +44,19 @@ struct State {
 };
 
 struct ExploreFigures {
-    std::size_t states = 0, moves = 0, taps = 0, restores = 0;
+    std::size_t states = 0, entries = 0, moves = 0, taps = 0, tapsSaved = 0, restores = 0;
+    std::size_t controlLists = 0, controlListsSaved = 0;
     double seconds = 0;
     std::size_t snapshotBytes = 0;
+};
+
+// A move out of a state: from a screen of its place, the taps (and their points) that lead
+// out, and where they lead.
+struct Move {
+    Screen from;
+    std::vector<Tap> taps;
+    std::vector<engine::Vec2> points;
+    Outcome outcome;
 };
 
 // Explores the running room from a new game, nearest states first (by taps).
@@ -49,38 +68,78 @@ public:
     const std::vector<State>& states() const { return _states; }
     const ExploreFigures& figures() const { return _figures; }
     const std::vector<int>& watched() const { return _watched; }
-    bool seenView(const State& s, int view) const;
+    bool seenView(const State& s, int view) const { return seenView(s.seen, view); }
+    bool seenView(std::uint64_t seen, int view) const;
     // What the explorer saw of the room.
     const std::set<Screen>& screensShown() const { return _screens; }
     const std::set<std::uint32_t>& controlsReached() const { return _reached; }
-    const std::set<std::uint32_t>& controlsActing() const { return _acting; }
+    const std::set<std::uint32_t>& controlsActing() const { return _actingSet; }
     std::vector<Tap> pathTo(int state) const;
+    // Each move between states: from, to, the watched views shown on arriving (before the
+    // key drops those that no longer matter).
+    struct Edge {
+        int from, to;
+        std::uint64_t seenOnArrival;
+    };
+    const std::vector<Edge>& edges() const { return _edges; }
 
 private:
-    struct Outcome {
-        Flags flags;
-        Screen screen;
-        int ending = 0;
-        double waited = 0;
+    struct Place {
+        std::map<Screen, std::vector<Tap>> route;  // the taps from the entry
+        std::vector<Move> moves;
     };
-    std::string keyOf(const Flags& f, std::uint64_t seen) const;
+    struct Entry {
+        Bits flags;
+        std::uint64_t seen;
+        Screen at;
+        std::size_t snapshot;
+    };
     std::uint64_t seenAt(Screen s) const;
-    Outcome play(const Snapshot& from, Screen at, const std::vector<engine::Vec2>& points);
-    void expand(int id);
-    void arrive(int from, const Outcome& o, std::vector<Tap> taps, std::uint64_t seen);
-    std::vector<int> itemsTestedBy(std::uint32_t control);
+    std::uint64_t relevant(const Bits& f, std::uint64_t seen) const;
+    std::string keyOf(const Bits& f, std::uint64_t seen) const;
+    Place walk(const Entry& e);
+    Outcome outcome(const Entry& e, Screen at, const Control& c, int item, Move& move);
+    Outcome play(std::size_t snapshot, Screen at, const std::vector<engine::Vec2>& points);
+    void ensure(std::size_t snapshot);
+    void arrive(int from, const Place& fromPlace, Move& m);
+    void addState(State s, Place p, const std::string& key);
+    // What the explorer does with a control: a dial lock's dial or answer, an item's slot, or a
+    // tap (with each item its handler rows test selected).
+    struct ControlInfo {
+        bool known = false;
+        int lock = -1;
+        bool answer = false;
+        bool slot = false;
+        std::vector<int> items;
+    };
+    const ControlInfo& infoOf(std::uint32_t control);
+    bool clued(int lock, std::uint64_t seen) const;
 
     RoomProbe& _probe;
     const SolveDesign& _design;
+    TapCache _cache;
     std::vector<State> _states;
+    std::vector<Place> _pending;  // the place of each state, until it is expanded
     std::vector<Snapshot> _snapshots;
-    std::unordered_map<std::string, int> _byKey;
+    std::vector<Bits> _snapshotBits;
+    std::size_t _flagCount = 0;
+    std::unordered_map<std::string, int> _byKey;       // flags, views, place -> state
+    std::unordered_map<std::string, int> _entries;     // flags, views, entry screen -> state
+    std::map<std::vector<Screen>, std::size_t> _places;
     std::multimap<long, int> _queue;
     std::vector<int> _watched;
+    std::vector<std::uint64_t> _clueOnly;  // per watched view: the lock steps it is a clue for
     std::set<Screen> _screens;
-    std::set<std::uint32_t> _reached, _acting;
-    std::map<std::uint32_t, std::vector<int>> _itemsTested;
+    std::set<std::uint32_t> _reached, _actingSet;
+    std::vector<bool> _reachedBits, _acting;
+    std::unordered_set<Screen, ScreenHash> _shown;
+    std::vector<ControlInfo> _info;
+    std::vector<Edge> _edges;
+    std::size_t _engineAt = SIZE_MAX;  // the snapshot the engine is in (strips apart), or none
+    std::array<std::uint64_t, 2> _fixed{};  // its fixed signatures (strips, bar)
     ExploreFigures _figures;
+    bool _progress = false;  // VORN_SOLVE_PROGRESS: a line on stderr every thousand states
+    std::size_t _reported = 0;
 };
 
 }  // namespace vorn::solve

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
@@ -78,15 +79,21 @@ void RoomProbe::collect() {
     engine::Engine& e = _app->engine();
     _objects.clear();
     _images.clear();
+    _imageParts.clear();
     e.forEachObject([&](GameObject& o) {
         _objects.push_back(&o);
-        if (o.getComponent<engine::Image>()) _images.push_back(&o);
+        if (auto* image = o.getComponent<engine::Image>()) _images.push_back(&o), _imageParts.push_back(image);
         return false;
     });
     auto* room = e.findFirst<game::MovesVorn>();
     if (!room) throw engine::OperationStopped("the scene " + _roomScene + " has no room controller (MovesVorn)");
     _viewStrip = &room->PanelRooms.required();
     _closeUpStrip = &room->PanelItems.required();
+    _offStrips.clear();
+    _barObjects.clear();
+    _buttons.clear();
+    _index.clear();
+    for (std::uint32_t i = 0; i < _objects.size(); ++i) _buttons.push_back(_objects[i]->getComponent<engine::Button>()), _index[_objects[i]] = i;
     auto* items = e.findFirst<game::ItemWakuVorn>();
     _slots.clear();
     _bar = nullptr;
@@ -102,6 +109,17 @@ void RoomProbe::collect() {
     if (auto* w = e.findFirst<game::MovesWindowVorn>())
         for (auto* window : {w->storywindow.get(), w->Howto.get()})
             if (window) _windows.push_back(&window->object());
+    for (std::uint32_t i = 0; i < _objects.size(); ++i) {
+        if (_bar && under(_objects[i], _bar)) _barObjects.push_back(i);
+        else if (!under(_objects[i], _viewStrip) && !under(_objects[i], _closeUpStrip) && _objects[i] != _viewStrip && _objects[i] != _closeUpStrip) _offStrips.push_back(i);
+    }
+    // The bar lies below the pictures: a tap on one never lands on the other.
+    _barApart = false;
+    if (_bar && !_viewStrip->children().empty()) {
+        const auto bar = e.screenBox(*_bar);
+        const auto view = e.screenBox(*_viewStrip->children().front());
+        _barApart = bar && view && !bar->intersects(*view);
+    }
     _locks.clear();
     e.forEachObject([&](GameObject& o) {
         for (auto& c : o.components())
@@ -113,13 +131,13 @@ void RoomProbe::collect() {
         _startPos.clear();
         _startPictures.clear();
         for (GameObject* o : _objects) _startActive.push_back(o->activeSelf()), _startPos.push_back(o->localPosition());
-        for (GameObject* o : _images) _startPictures.push_back(o->getComponent<engine::Image>()->picture);
+        for (engine::Image* image : _imageParts) _startPictures.push_back(image->picture);
     }
 }
 
 std::uint32_t RoomProbe::indexOf(const GameObject& o) const {
-    const auto it = std::find(_objects.begin(), _objects.end(), &o);
-    return static_cast<std::uint32_t>(it - _objects.begin());
+    const auto it = _index.find(&o);
+    return it == _index.end() ? static_cast<std::uint32_t>(_objects.size()) : it->second;
 }
 
 Flags RoomProbe::flags() const { return game::vornFlagManager::Require().flags; }
@@ -135,7 +153,7 @@ Snapshot RoomProbe::capture() {
             s.objects.push_back({i, {o->activeSelf(), o->localPosition()}});
     }
     for (std::uint32_t i = 0; i < _images.size(); ++i) {
-        const std::string& p = _images[i]->getComponent<engine::Image>()->picture;
+        const std::string& p = _imageParts[i]->picture;
         if (first || p != _startPictures[i]) s.pictures.push_back({i, p});
     }
     for (std::size_t l = 0; l < _locks.size(); ++l) {
@@ -177,10 +195,8 @@ void RoomProbe::restore(const Snapshot& s) {
     std::vector<const std::string*> pictures;
     for (const std::string& p : _startPictures) pictures.push_back(&p);
     for (const auto& [i, p] : s.pictures) pictures[i] = &p;
-    for (std::uint32_t i = 0; i < _images.size(); ++i) {
-        auto* image = _images[i]->getComponent<engine::Image>();
-        if (image->picture != *pictures[i]) image->picture = *pictures[i];
-    }
+    for (std::uint32_t i = 0; i < _imageParts.size(); ++i)
+        if (_imageParts[i]->picture != *pictures[i]) _imageParts[i]->picture = *pictures[i];
     setFlags(s.flags);
 }
 
@@ -234,10 +250,19 @@ game::DialLock* RoomProbe::lockOf(std::uint32_t index, int& dial) const {
 // A control of the room receives a tap when the engine's own hit test at its centre lands on
 // it or on a picture under it; the header and the windows are the way out of the room, not moves.
 std::vector<Control> RoomProbe::controls() const {
+    std::vector<Control> out = controls(Part::Strips);
+    for (const Control& c : controls(Part::Bar)) out.push_back(c);
+    return out;
+}
+
+std::vector<Control> RoomProbe::controls(Part part) const {
     engine::Engine& e = _app->engine();
     std::vector<Control> out;
-    std::vector<const GameObject*> areas = {_viewStrip, _closeUpStrip, _bar};
-    areas.insert(areas.end(), _windows.begin(), _windows.end());
+    std::vector<const GameObject*> areas = {_bar};
+    if (part == Part::Strips) {
+        areas = {_viewStrip, _closeUpStrip};
+        areas.insert(areas.end(), _windows.begin(), _windows.end());
+    }
     for (const GameObject* area : areas) {
         if (!area || !area->activeInHierarchy()) continue;
         auto walk = [&](auto& self, const GameObject& o) -> void {
@@ -265,6 +290,43 @@ std::vector<Control> RoomProbe::controls() const {
         }
     }
     return out;
+}
+
+void RoomProbe::addToSignature(std::uint64_t& h, std::uint32_t i) const {
+    auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    const GameObject& o = *_objects[i];
+    mix(i * 2 + o.activeSelf());
+    const engine::Vec3 p = o.localPosition();
+    for (float f : {p.x, p.y, p.z}) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        mix(bits);
+    }
+    if (const engine::Button* b = _buttons[i]) mix(2 + b->enabled() * 2 + b->interactable);
+}
+
+std::uint64_t RoomProbe::fixedSignature(Part part) const {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint32_t i : _offStrips) addToSignature(h, i);
+    if (part == Part::Bar || !_barApart)
+        for (std::uint32_t i : _barObjects) addToSignature(h, i);
+    return h;
+}
+
+std::uint64_t RoomProbe::signature(Part part, std::uint64_t fixed) const {
+    std::uint64_t h = fixed;
+    auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    const Screen s = screen();
+    auto walk = [&](auto& self, const GameObject& o) -> void {
+        addToSignature(h, indexOf(o));
+        for (auto& c : o.children())
+            if (!c->isDestroyed()) self(self, *c);
+    };
+    const auto& views = _viewStrip->children();
+    if (part == Part::Strips && s.view >= 1 && s.view <= static_cast<int>(views.size())) mix(1000 + static_cast<std::uint64_t>(s.view)), walk(walk, *views[static_cast<std::size_t>(s.view - 1)]);
+    const auto& closeUps = _closeUpStrip->children();
+    if (s.closeUp >= 0 && s.closeUp < static_cast<int>(closeUps.size())) mix(2000 + static_cast<std::uint64_t>(s.closeUp)), walk(walk, *closeUps[static_cast<std::size_t>(s.closeUp)]);
+    return h;
 }
 
 void RoomProbe::tap(engine::Vec2 point) {

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "frontends/script/ScriptApp.h"
 #include "game/puzzles/DialLock.h"
 
@@ -61,6 +64,15 @@ public:
 
     // Every control of the room's areas (the strips, the item bar) that would receive a tap now.
     std::vector<Control> controls() const;
+    // What the hit test at the current screen depends on: the switches, positions and buttons
+    // of the shown view and close-up and of everything off the strips.
+    // The strips' part (the shown view and close-up, the windows) and the item bar's part are
+    // told apart: neither covers the other on screen (checked as the room starts).
+    enum class Part { Strips, Bar };
+    // `fixed`: fixedSignature(part), which changes only when more than the strips does.
+    std::uint64_t signature(Part part, std::uint64_t fixed) const;
+    std::uint64_t fixedSignature(Part part) const;
+    std::vector<Control> controls(Part part) const;
     // Taps at a point and runs frames until nothing timed is pending (at most `limit` seconds).
     void tap(engine::Vec2 point);
     void settle(double limit = 30);
@@ -87,6 +99,7 @@ public:
 
 private:
     void collect();
+    void addToSignature(std::uint64_t& hash, std::uint32_t object) const;
 
     frontends::HostOptions _options;
     std::string _roomScene;
@@ -94,6 +107,12 @@ private:
     std::unique_ptr<frontends::ScriptApp> _app;
     std::vector<engine::GameObject*> _objects;
     std::vector<engine::GameObject*> _images;  // objects with an Image, in object order
+    std::vector<engine::Image*> _imageParts;   // their Images
+    std::vector<std::uint32_t> _offStrips;     // objects under neither strip nor the bar (the strips excepted)
+    std::vector<std::uint32_t> _barObjects;
+    std::vector<engine::Button*> _buttons;     // per object, or null
+    std::unordered_map<const engine::GameObject*, std::uint32_t> _index;
+    bool _barApart = false;
     engine::GameObject* _viewStrip = nullptr;
     engine::GameObject* _closeUpStrip = nullptr;
     engine::GameObject* _bar = nullptr;

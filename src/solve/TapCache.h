@@ -1,0 +1,84 @@
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "solve/RoomProbe.h"
+
+namespace vorn::solve {
+
+// The progress flags as the explorer compares them (the game has 256).
+using Bits = std::bitset<256>;
+Bits toBits(const Flags& f);
+Flags toFlags(const Bits& b, std::size_t count);
+
+// Where a tap (or a few) left the room: the flags (the selection included), the screen, the
+// ending reached, and how long its timed steps ran.
+struct Outcome {
+    Bits flags;
+    Screen screen;
+    int ending = 0;
+    double waited = 0;
+};
+
+// Remembers what taps did, keyed by what they depend on, so that the same tap in another
+// state with the same flags where they matter is not played again (docs/solve.md):
+// - a screen's receiving controls by the screen and the probe's signature of what the hit
+//   test sees;
+// - a control's outcome by the screen, the control, the selected item and the flags its
+//   bound operations read or write. Handler-table rows name theirs (their cases' tests and
+//   steps); views and close-ups shown by number, the endings and Save touch none; the close
+//   button writes the selection. Any other operation depends on every flag. The item bar's
+//   examine and close buttons do not depend on the screen: their outcome is kept for all.
+class TapCache {
+public:
+    explicit TapCache(RoomProbe& probe) : _probe(probe) {}
+
+    const std::vector<Control>* controls(Screen at, std::uint64_t signature) const;
+    const std::vector<Control>& storeControls(Screen at, std::uint64_t signature, std::vector<Control> controls);
+
+    // `before`: the flags as the tap finds them (the item selected).
+    std::optional<Outcome> find(Screen at, std::uint32_t control, int item, const Bits& before);
+    void store(Screen at, std::uint32_t control, int item, const Bits& before, const Outcome& after);
+
+    // The flags the control's operations read or write; null for all of them.
+    const std::vector<int>* dependencies(std::uint32_t control);
+
+private:
+    struct Key {
+        Screen at;
+        std::uint32_t control;
+        int item;
+        Bits flags;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Stored {
+        Bits set, cleared;
+        Screen screen;
+        int ending;
+        double waited;
+        bool sameView, sameCloseUp;  // for controls whose outcome does not depend on the screen
+    };
+    struct Deps {
+        bool known = false;
+        std::optional<std::vector<int>> flags;
+        Bits mask;
+        bool screenFree = false;
+    };
+    const Deps& deps(std::uint32_t control);
+    Key key(Screen at, std::uint32_t control, int item, const Bits& before);
+
+    RoomProbe& _probe;
+    std::unordered_map<std::uint64_t, std::vector<std::pair<Screen, std::vector<Control>>>> _controls;
+    std::unordered_map<Key, Stored, KeyHash> _outcomes;
+    std::vector<Deps> _deps;
+};
+
+}  // namespace vorn::solve
