@@ -20,4 +20,9 @@ nlohmann::json describeGame(const engine::Registry& registry);
 // keys sorted, ending with a newline.
 std::string gameTablesText();
 
+// The highest sound-effect number the game's code can play: the numbered effects of
+// interface/SoundEffects.h, the room's handler steps and the sequences' steps. The lint asks
+// every sound-effect player for at least that many clips.
+int highestSoundEffectPlayed();
+
 }  // namespace vorn::game

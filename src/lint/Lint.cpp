@@ -13,6 +13,7 @@
 #include "lint/PictureSizes.h"
 #include "lint/References.h"
 #include "lint/RoomReach.h"
+#include "lint/RunTimeNeeds.h"
 #include "lint/TapTargets.h"
 #include "lint/TextFit.h"
 
@@ -79,6 +80,7 @@ LintReport lintContent(const LintOptions& options) {
             if (!scene) continue;
         }
         const LintScene lintScene(file.name, *scene, gameClasses);
+        checkRunTimeNeeds(lintScene, problems);
         checkReferences(lintScene, content, options.checkPictures, problems);
         if (options.checkPictures) pictureSizes.check(lintScene, problems);
         checkBoundOperations(lintScene, problems);

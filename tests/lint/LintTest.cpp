@@ -144,6 +144,12 @@ TEST(Lint, RoomViewsAndCloseUpsAreReachedThroughTheControls) {
         {"a sound effect that the build does not make",
          {{"\"se35\"]", "\"se36\"]"}},
          {"vornroom1: Audio: vornAudioManager.clip[35]: no sound named \"se36\""}},
+        {"a flag store without its flags",
+         {{"{\"class\": \"vornFlagManager\"}", "{\"class\": \"vornFlagManager\", \"flags\": []}"}},
+         {"vornroom1: Flags: vornFlagManager.flags holds 0 flags; the game reads 256"}},
+        {"a sound-effect player short of the sounds the room plays",
+         {{"\"se34\", \"se35\"]", "\"se34\"]"}},
+         {"vornroom1: Audio: vornAudioManager.clip holds 35 clips; the scene plays sound effect 35"}},
     };
     for (const RoomEdit& c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,6 +165,14 @@ TEST(Lint, RoomViewsAndCloseUpsAreReachedThroughTheControls) {
         std::ofstream(room) << text;
         EXPECT_EQ(lintContent({copy.path, true}).problems, c.expected);
     }
+}
+
+TEST(Lint, ASceneWithoutObjectsIsAProblem) {
+    FolderCopy copy(kFixtures + "/clean");
+    std::ofstream(copy.path + "/scenes/vornending2.json") << R"({"objects": []})";
+    const auto problems = lintContent({copy.path, true}).problems;
+    EXPECT_NE(std::find(problems.begin(), problems.end(), "vornending2: /: the scene has no objects: it would load as an empty screen"),
+              problems.end());
 }
 
 TEST(Lint, PicturesThatTheFrontendsRefuseForTheirSizeAreNamedWithSceneObjectAndSize) {

@@ -1,6 +1,7 @@
 #include "game/interface/BgmManagerVorn.h"
 
 #include "game/interface/InterfaceHelpers.h"
+#include "game/interface/SoundEffects.h"
 #include "game/interface/vornAudioManager.h"
 #include "game/state/FlagStore.h"
 #include "game/state/Flags.h"

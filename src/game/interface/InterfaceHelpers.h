@@ -10,10 +10,6 @@
 
 namespace vorn::game {
 
-// Sound effects of the in-room interface.
-constexpr int kWindowSound = 8;
-constexpr int kSavedSound = 0;
-
 // Window moves: a window opens at the middle of the screen, slides over this time or moves at once.
 constexpr engine::Vec3 kWindowOpen{0, 0, 0};
 constexpr double kWindowSlide = 0.8;

@@ -3,9 +3,10 @@
 #include <array>
 
 #include "game/Settings.h"
-#include "game/interface/InterfaceHelpers.h"
-#include "game/interface/vornAudioManager.h"
 #include "game/Settings.h"
+#include "game/interface/InterfaceHelpers.h"
+#include "game/interface/SoundEffects.h"
+#include "game/interface/vornAudioManager.h"
 #include "game/state/FlagStore.h"
 #include "game/state/Flags.h"
 #include "game/state/Persistence.h"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game/interface/SoundEffects.h"
 #include "game/interface/vornAudioManager.h"
 #include "game/room/Positions.h"
 #include "game/state/FlagStore.h"
@@ -9,8 +10,6 @@
 namespace vorn::game {
 
 namespace {
-
-constexpr int kSlotSound = 8;
 
 std::string tapOperationName(int item) {
     char name[16];

@@ -4,6 +4,7 @@
 
 #include "engine/OperationStopped.h"
 #include "engine/ui/Image.h"
+#include "game/interface/SoundEffects.h"
 #include "game/interface/vornAudioManager.h"
 #include "game/room/Positions.h"
 #include "game/state/FlagStore.h"
@@ -11,10 +12,6 @@
 namespace vorn::game {
 
 namespace {
-
-constexpr int kDialSound = 3;
-constexpr int kSuccessSound = 4;
-constexpr int kFailureSound = 5;
 
 std::vector<int> startValues(const DialLockDesign& design) {
     std::vector<int> values;

@@ -1,6 +1,7 @@
 #include "game/room/MovesVorn.h"
 
 #include "engine/OperationStopped.h"
+#include "game/interface/SoundEffects.h"
 #include "game/interface/vornAudioManager.h"
 #include "game/screens/ScreenFader.h"
 #include "game/state/FlagStore.h"
@@ -30,7 +31,7 @@ const HandlerCase* chooseCase(const HandlerRow& row) {
 void MovesVorn::Save() { saveProgress(); }
 
 void MovesVorn::endGame(const char* scene) {
-    playSoundEffect(18);
+    playSoundEffect(kEndingSound);
     ScreenFader& fader = ScreenFader::Require();
     fader.startRoutine(fader.Transition(scene, 3));
     engine().destroy(*this);

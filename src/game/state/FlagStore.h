@@ -42,7 +42,8 @@ class GdManager : public FlagStore<GdManager> {
 public:
     static constexpr std::string_view kClassName = "GdManager";
 
-    GdManager() { flags.assign(3, false); }
+    static constexpr std::size_t kCount = 3;
+    GdManager() { flags.assign(kCount, false); }
     static void reflect(engine::ClassBuilder<GdManager>& c) { reflectStore(c); }
 };
 
