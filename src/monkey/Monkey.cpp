@@ -84,7 +84,7 @@ public:
     int run() {
         launch(_options.game.firstScene);
         _scenes = _app.engine().library().names();
-        while (_taps < _options.taps && _problems < kMostProblemsTold) move();
+        while (_taps < _options.taps) move();
         _out << "monkey: seed " << _options.seed << ", " << _taps << " taps in " << _moves << " moves ("
              << _launches << " launches, " << _pauses << " pauses, " << _backs << " back keys), " << _frames << " frames; ";
         _out << _visits.size() << " scenes seen:";
