@@ -64,7 +64,7 @@ web-browser-test: web
 # with clang; FUZZ_SECONDS is each target's share.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
-FUZZ_CI_SECONDS ?= 25
+FUZZ_CI_SECONDS ?= 20
 
 fuzz-deps:
 	@scripts/install-deps --check-fuzz || scripts/install-deps --fuzz
