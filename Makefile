@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build test run bench room tables clean
+.PHONY: all deps build test run bench room tables clean fuzz-deps kill-deps fuzz-build fuzz fuzz-ci kill-test kill-test-long monkey
 
 all: build
 
@@ -59,6 +59,45 @@ web-test: web
 # The game played in headless chromium as a phone (tests/web).
 web-browser-test: web
 	cd tests/web && npm ci --no-audit --no-fund && VORN_SITE=$(abspath $(WEB_DIR))/site node --test
+
+# The reliability campaign (docs/reliability.md). The libFuzzer targets build in their own folder
+# with clang; FUZZ_SECONDS is each target's share.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_CI_SECONDS ?= 20
+
+fuzz-deps:
+	@scripts/install-deps --check-fuzz || scripts/install-deps --fuzz
+
+fuzz-build: fuzz-deps
+	cmake -S . -B $(FUZZ_DIR) -DVORN_FUZZ=ON -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_ARGS)
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+fuzz: fuzz-build
+	tests/fuzz/run-fuzz.sh $(abspath $(FUZZ_DIR)) $(FUZZ_SECONDS)
+
+fuzz-ci: fuzz-build
+	tests/fuzz/run-fuzz.sh $(abspath $(FUZZ_DIR)) $(FUZZ_CI_SECONDS)
+
+kill-deps:
+	@scripts/install-deps --check-kill || scripts/install-deps --kill
+
+# SIGKILLs in the middle of saves: KILLS of them (CI runs 50).
+KILLS ?= 500
+kill-test: build kill-deps
+	python3 tests/reliability/kill_test.py --vorn $(BUILD_DIR)/vorn --kills 50
+
+kill-test-long: build kill-deps
+	python3 tests/reliability/kill_test.py --vorn $(BUILD_DIR)/vorn --kills $(KILLS)
+
+# Random taps in a release build, with its peak memory: TAPS of them from SEED.
+MONKEY_DIR ?= build-release
+SEED ?= 1
+TAPS ?= 100000
+monkey: deps
+	cmake -S . -B $(MONKEY_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+	cmake --build $(MONKEY_DIR) -j $(JOBS) --target vorn vorn_scenes vorn_pictures vorn_sounds
+	./$(MONKEY_DIR)/vorn monkey --seed $(SEED) --taps $(TAPS) --content $(MONKEY_DIR)/content
 
 clean:
 	rm -rf $(BUILD_DIR)

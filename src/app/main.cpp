@@ -1,4 +1,5 @@
 // The composition root: which frontend or tool runs, and with which options.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "game/Game.h"
 #include "game/GameTables.h"
 #include "lint/Lint.h"
+#include "monkey/Monkey.h"
 #include "solve/Solve.h"
 #include "platform/Device.h"
 #include "platform/LocalAdsService.h"
@@ -29,6 +31,9 @@ const char* kUsage =
     "       vorn solve [--content DIR] [--hints FILE] [DIR]\n"
     "                                         prove the room can be escaped (docs/solve.md): the\n"
     "                                         endings' play scripts into DIR; exit 1 on a problem\n"
+    "       vorn monkey [--seed S] [--taps N] [OPTIONS]\n"
+    "                                         tap random controls of every scene, checking the\n"
+    "                                         game's invariants (docs/reliability.md); exit 1 if one breaks\n"
     "       vorn tables                       print the game's classes and tables as JSON (docs/room.md)\n"
     "       vorn --help | --version\n"
     "\n"
@@ -48,6 +53,8 @@ const char* kUsage =
     "  --ads OUTCOME      how the local advert service answers: ok, no-fill, fail-load, fail-show\n"
     "                     or slow (loads take 5 s) (default: ok)\n"
     "  --ads-latency S    seconds an advert takes to load (default: 0.3)\n"
+    "  --seed S           monkey: the seed of its moves (default: 1)\n"
+    "  --taps N           monkey: how many taps (default: 1000)\n"
     "  --consent WHAT     whether the player must be asked for consent: required or not-required;\n"
     "                     error makes the consent update fail (default: not-required)\n"
     "\n"
@@ -61,6 +68,9 @@ struct Invocation {
     bool sized = false;
     bool noAssets = false;
     std::string hints;
+    std::uint64_t seed = 1;
+    long taps = 1000;
+    bool monkeyOptions = false;
     std::string command;
     std::vector<std::string> files;
 };
@@ -125,6 +135,20 @@ const OptionRow kOptions[] = {
      }},
     {"--verbose", false, [](Invocation& r, const std::string&) { return r.game.logToStderr = true, std::string(); }},
     {"--hints", true, [](Invocation& r, const std::string& v) { return r.hints = v, std::string(); }},
+    {"--seed", true,
+     [](Invocation& r, const std::string& v) {
+         char* end = nullptr;
+         const unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
+         if (v.empty() || v[0] == '-' || *end) return refused("--seed", "a whole number of 0 or more", v);
+         return r.seed = seed, r.monkeyOptions = true, std::string();
+     }},
+    {"--taps", true,
+     [](Invocation& r, const std::string& v) {
+         char* end = nullptr;
+         const long taps = std::strtol(v.c_str(), &end, 10);
+         if (v.empty() || *end || taps < 1 || taps > 100000000) return refused("--taps", "a number of taps from 1", v);
+         return r.taps = taps, r.monkeyOptions = true, std::string();
+     }},
     {"--no-assets", false, [](Invocation& r, const std::string&) { return r.noAssets = true, std::string(); }},
 };
 
@@ -158,6 +182,15 @@ int runSolve(const Invocation& run) {
     return vorn::solve::runSolve(options, std::cout, std::cerr);
 }
 
+int runMonkey(const Invocation& run) {
+    if (!run.files.empty()) return usageError("monkey takes no files; it plays the content folder (--content DIR)");
+    vorn::monkey::MonkeyOptions options;
+    options.game = run.game;
+    options.seed = run.seed;
+    options.taps = run.taps;
+    return vorn::monkey::runMonkey(options, std::cout);
+}
+
 int runWindow(Invocation& run) {
     run.desktop.game = run.game;
     if (run.sized) run.desktop.window.width = run.game.width, run.desktop.window.height = run.game.height;
@@ -176,6 +209,7 @@ const CommandRow kCommands[] = {
     {"lint", true, runLint},
     {"tables", false, printTables},
     {"solve", false, runSolve},
+    {"monkey", false, runMonkey},
 };
 
 const CommandRow* findCommand(const std::string& name) {
@@ -237,5 +271,6 @@ int main(int argc, char** argv) {
 
     const CommandRow* command = run.command.empty() ? nullptr : findCommand(run.command);
     if (run.noAssets && !(command && command->takesNoAssets)) return usageError("--no-assets is an option of lint");
+    if (run.monkeyOptions && !(command && command->run == runMonkey)) return usageError("--seed and --taps are options of monkey");
     return command ? command->run(run) : runWindow(run);
 }
