@@ -26,7 +26,8 @@ export async function serve(folder) {
 }
 
 // Headless chromium as an Android phone: about 390 × 844 points at 3 pixels a point, with touch.
-export async function phone(locale = 'en-GB') {
+// `more` adds context options (e.g. serviceWorkers: 'block', so that routes see every request).
+export async function phone(locale = 'en-GB', more = {}) {
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
@@ -39,6 +40,7 @@ export async function phone(locale = 'en-GB') {
     hasTouch: true,
     userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Mobile Safari/537.36',
     locale,
+    ...more,
   });
   return { browser, context };
 }

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "game/Game.h"
+#include "platform/PngHeader.h"
 
 using vorn::frontends::HostOptions;
 using vorn::frontends::WebApp;
@@ -70,6 +71,14 @@ EMSCRIPTEN_KEEPALIVE int vorn_list_length() { return app ? static_cast<int>(app-
 EMSCRIPTEN_KEEPALIVE const unsigned char* vorn_strings() { return app ? app->display().newStrings().data() : nullptr; }
 
 EMSCRIPTEN_KEEPALIVE int vorn_strings_length() { return app ? static_cast<int>(app->display().newStrings().size()) : 0; }
+
+// Why the page must not decode a picture of this size (as its PNG header states it); empty
+// when it may: the same limit as the desktop's and the lint's.
+EMSCRIPTEN_KEEPALIVE const char* vorn_picture_problem(unsigned width, unsigned height) {
+    static std::string problem;
+    problem = vorn::platform::pictureSizeProblem({width, height});
+    return problem.c_str();
+}
 
 // The scene shown now, for the page's tests; empty before the first frame.
 EMSCRIPTEN_KEEPALIVE const char* vorn_scene() {

@@ -14,10 +14,22 @@ export function faceFamily(face) { return 'vorn-face-' + face; }
 
 // Pictures by name, fetched on first sight and decoded by the browser; those not drawn lately go
 // first when the decoded pixels pass the budget. Pictures on screen are never let go.
+// The width and height a PNG's header states, or null when the bytes are not a PNG.
+export function pngSize(bytes) {
+  const b = new Uint8Array(bytes, 0, Math.min(24, bytes.byteLength));
+  const signature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+  if (b.length < 24 || signature.some((v, i) => b[i] !== v)) return null;
+  const view = new DataView(bytes);
+  return { width: view.getUint32(16), height: view.getUint32(20) };
+}
+
 export class PictureCache {
-  constructor(base, budgetBytes) {
+  // `sizeProblem(width, height)` says why a picture of that size must not be decoded ('' when
+  // it may): its header is read first, so a hostile picture never reaches the decoder.
+  constructor(base, budgetBytes, sizeProblem = () => '') {
     this.base = base;
     this.budget = budgetBytes;
+    this.sizeProblem = sizeProblem;
     this.entries = new Map();  // name → { img, ready, failed, bytes, lastUsed }
     this.bytes = 0;
     this.frame = 0;
@@ -29,15 +41,24 @@ export class PictureCache {
       const img = new Image();
       e = { img, ready: false, failed: false, bytes: 0, lastUsed: this.frame };
       img.decoding = 'async';
-      img.src = this.base + encodeURIComponent(name) + '.png';
-      e.done = img.decode().then(() => {
-        e.ready = true;
-        e.bytes = img.naturalWidth * img.naturalHeight * 4;
-        this.bytes += e.bytes;
-      }, () => {
-        e.failed = true;
-        console.warn('vorn: the picture "' + name + '" cannot be shown');
-      });
+      e.done = fetch(this.base + encodeURIComponent(name) + '.png')
+        .then((r) => { if (!r.ok) throw new Error('HTTP ' + r.status); return r.arrayBuffer(); })
+        .then((bytes) => {
+          const size = pngSize(bytes);
+          if (!size) throw new Error('it is not a PNG picture');
+          const problem = this.sizeProblem(size.width, size.height);
+          if (problem) throw new Error(problem);
+          img.src = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+          return img.decode();
+        })
+        .then(() => {
+          e.ready = true;
+          e.bytes = img.naturalWidth * img.naturalHeight * 4;
+          this.bytes += e.bytes;
+        }, (why) => {
+          e.failed = true;
+          console.warn('vorn: the picture "' + name + '" cannot be shown: ' + (why && why.message ? why.message : why));
+        });
       this.entries.set(name, e);
     }
     e.lastUsed = this.frame;
@@ -58,6 +79,7 @@ export class PictureCache {
       for (const [name, e] of old) {
         if (this.bytes <= this.budget) break;
         this.bytes -= e.bytes;
+        URL.revokeObjectURL(e.img.src);
         e.img.src = '';
         this.entries.delete(name);
       }

@@ -21,7 +21,8 @@ function step(fraction, text) {
 }
 
 const sound = new Sound('content/sounds/');
-const pictures = new PictureCache('content/pictures/', PICTURE_BUDGET);
+const pictures = new PictureCache('content/pictures/', PICTURE_BUDGET,
+  (w, h) => (state.module ? state.module.UTF8ToString(state.module._vorn_picture_problem(w, h)) : ''));
 const painter = new Painter(ctx, pictures);
 const state = { frameTimes: [], frames: 0, running: false, hidden: document.hidden, ended: false, last: null, module: null };
 
