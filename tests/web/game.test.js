@@ -1,31 +1,21 @@
 // The browser build played as a phone: headless chromium, about 390 × 844 points at 3×, touch
 // and an Android user agent, the site served from 127.0.0.1. Run with `make web-browser-test`.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { serve, phone, site, waitForScene, colours, tapText } from './phone.js';
+import { phoneSession, phone, site, waitForScene, colours, tapText } from './phone.js';
 
 const shots = path.resolve(site, '..', 'tests');
-let server, browser, context;
-
-before(async () => {
-  fs.mkdirSync(shots, { recursive: true });
-  server = await serve(site);
-  ({ browser, context } = await phone());
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+fs.mkdirSync(shots, { recursive: true });
+const session = phoneSession();
 
 test('cold start reaches the title, and New game the room', async () => {
-  const page = await context.newPage();
+  const page = await session.context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   const started = Date.now();
-  await page.goto(server.url);
+  await page.goto(session.server.url);
   await page.waitForFunction(() => globalThis.vorn?.state.frames > 0, null, { timeout: 15000 });
   const firstFrame = Date.now() - started;
   await waitForScene(page, 'vorntitle');
@@ -54,7 +44,7 @@ test('the title is drawn in Japanese, Korean and Traditional Chinese with their 
     const { browser: b, context: c } = await phone(locale);
     try {
       const page = await c.newPage();
-      await page.goto(server.url);
+      await page.goto(session.server.url);
       await waitForScene(page, 'vorntitle');
       await page.waitForFunction((t) => vorn.texts().some((l) => l.text === t), newGame, { timeout: 8000 });
       await page.waitForTimeout(1000);
@@ -70,8 +60,8 @@ test('the title is drawn in Japanese, Korean and Traditional Chinese with their 
 });
 
 test('the tap-only walkthroughs pass in the browser as they do headless', async () => {
-  const page = await context.newPage();
-  await page.goto(server.url);
+  const page = await session.context.newPage();
+  await page.goto(session.server.url);
   await page.waitForFunction(() => globalThis.vorn?.state.frames > 0, null, { timeout: 15000 });
   for (const name of ['ending1', 'ending2']) {
     const lines = fs.readFileSync(new URL(`../content/${name}.play`, import.meta.url), 'utf8');
@@ -83,8 +73,8 @@ test('the tap-only walkthroughs pass in the browser as they do headless', async 
 });
 
 test('the back action opens the quit dialog, and Quit shows that the game has ended', async () => {
-  const page = await context.newPage();
-  await page.goto(server.url);
+  const page = await session.context.newPage();
+  await page.goto(session.server.url);
   await waitForScene(page, 'vorntitle');
   await page.waitForFunction(() => vorn.texts().some((t) => t.text === 'New game'), null, { timeout: 5000 });
   await page.goBack();

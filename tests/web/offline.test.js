@@ -1,24 +1,14 @@
 // Installable and offline: the manifest and icons, and the service worker's copy of the site that
 // starts the game again with the network switched off.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, phone, site, waitForScene, waitForText } from './phone.js';
+import { phoneSession, waitForScene, waitForText } from './phone.js';
 
-let server, browser, context;
-
-before(async () => {
-  server = await serve(site);
-  ({ browser, context } = await phone());
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = phoneSession();
 
 test('the manifest names the game, its icons and a standalone portrait display', async () => {
-  const page = await context.newPage();
-  await page.goto(server.url);
+  const page = await session.context.newPage();
+  await page.goto(session.server.url);
   const manifest = await page.evaluate(async () => {
     const href = document.querySelector('link[rel=manifest]').href;
     const m = await (await fetch(href)).json();
@@ -39,23 +29,23 @@ test('the manifest names the game, its icons and a standalone portrait display',
 });
 
 test('after the first visit a reload with the network off still starts the game', async () => {
-  const page = await context.newPage();
+  const page = await session.context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(server.url);
+  await page.goto(session.server.url);
   await page.waitForFunction(() => globalThis.vorn?.state.frames > 0, null, { timeout: 15000 });
   await page.evaluate(() => vorn.offlineReady());
   const caches = await page.evaluate(() => caches.keys());
   assert.equal(caches.filter((k) => k.startsWith('vorn-')).length, 1, `one cache of this build: ${caches}`);
 
-  await context.setOffline(true);
+  await session.context.setOffline(true);
   try {
     await page.reload();
     await waitForScene(page, 'vorntitle');
     await waitForText(page, 'New game');
     assert.ok(await page.evaluate(() => document.getElementById('loading').hidden));
   } finally {
-    await context.setOffline(false);
+    await session.context.setOffline(false);
   }
   assert.deepEqual(errors, []);
   await page.close();

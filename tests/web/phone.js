@@ -1,3 +1,4 @@
+import { before, after } from 'node:test';
 // Shared by the browser checks: the site served on 127.0.0.1 and headless chromium as a phone.
 import http from 'node:http';
 import fs from 'node:fs';
@@ -43,6 +44,21 @@ export async function phone(locale = 'en-GB', more = {}) {
     ...more,
   });
   return { browser, context };
+}
+
+// The server and the phone that the tests of one file share: started before them, closed after.
+// Read `session.server` and `session.context` inside the tests.
+export function phoneSession(locale = 'en-GB', more = {}) {
+  const session = {};
+  before(async () => {
+    session.server = await serve(site);
+    ({ browser: session.browser, context: session.context } = await phone(locale, more));
+  });
+  after(async () => {
+    await session.browser?.close();
+    await session.server?.close();
+  });
+  return session;
 }
 
 export const site = path.resolve(process.env.VORN_SITE || new URL('../../build-web/site', import.meta.url).pathname);

@@ -1,22 +1,12 @@
 // A hostile picture never reaches the browser's decoder: its PNG header is read first, and one
 // that claims more pixels than the game draws is refused with a warning and drawn as the
 // placeholder, while the game goes on.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, phone, site, waitForScene, colours } from './phone.js';
+import { phoneSession, waitForScene, colours } from './phone.js';
 
-let server, browser, context;
-
-before(async () => {
-  server = await serve(site);
-  // The service worker would fetch the pictures itself, past the test's route.
-  ({ browser, context } = await phone('en-GB', { serviceWorkers: 'block' }));
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+// The service worker would fetch the pictures itself, past the test's route.
+const session = phoneSession('en-GB', { serviceWorkers: 'block' });
 
 // The 33 bytes of a PNG signature and IHDR chunk claiming `width` × `height`, one bit a pixel.
 function pngClaiming(width, height) {
@@ -31,12 +21,12 @@ function pngClaiming(width, height) {
 }
 
 test('a picture whose header claims 30000 × 30000 pixels is refused, and the title still shows', async () => {
-  const page = await context.newPage();
+  const page = await session.context.newPage();
   const warnings = [];
   page.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
   await page.route('**/content/pictures/title-logo.png', (route) =>
     route.fulfill({ status: 200, contentType: 'image/png', body: pngClaiming(30000, 30000) }));
-  await page.goto(server.url);
+  await page.goto(session.server.url);
   await waitForScene(page, 'vorntitle');
   await page.waitForFunction(() => vorn.texts().some((t) => t.text === 'New game'), null, { timeout: 8000 });
   await page.waitForTimeout(500);

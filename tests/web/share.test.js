@@ -1,22 +1,12 @@
 // Share from the room: the canvas as a PNG through the Web Share API, or downloaded where the
 // browser cannot share files (as this desktop chromium cannot).
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { serve, phone, site, tapText, openRoom } from './phone.js';
+import { phoneSession, phone, tapText, openRoom } from './phone.js';
 
 const STORE = 'https://vorn.example/store/vorn';
-let server, browser, context;
-
-before(async () => {
-  server = await serve(site);
-  ({ browser, context } = await phone());
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = phoneSession();
 
 // Width and height from a PNG's header, or null when the bytes are no PNG.
 function pngSize(bytes) {
@@ -28,7 +18,7 @@ function pngSize(bytes) {
 const canvasSize = (page) => page.evaluate(() => [document.getElementById('screen').width, document.getElementById('screen').height]);
 
 test('without file sharing the picture is downloaded as a PNG of the canvas', async () => {
-  const page = await openRoom(context, server.url);
+  const page = await openRoom(session.context, session.server.url);
   const downloaded = page.waitForEvent('download', { timeout: 8000 });
   await tapText(page, 'Share');
   const download = await downloaded;
@@ -59,7 +49,7 @@ test('with the Web Share API the file, title and text go to the share call', asy
                                  title: data.title, text: data.text });
       };
     });
-    const page = await openRoom(c, server.url);
+    const page = await openRoom(c, session.server.url);
     let downloads = 0;
     page.on('download', () => ++downloads);
     await tapText(page, 'Share');

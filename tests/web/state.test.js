@@ -1,24 +1,14 @@
 // The game's state across the page's life: a save survives a reload, and the page going to the
 // background and back brings the resume advert, as on a phone.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { serve, phone, site, waitForScene, waitForText, tapText, openRoom, colours } from './phone.js';
+import { phoneSession, site, waitForScene, waitForText, tapText, openRoom, colours } from './phone.js';
 
 const shots = path.resolve(site, '..', 'tests');
-let server, browser, context;
-
-before(async () => {
-  fs.mkdirSync(shots, { recursive: true });
-  server = await serve(site);
-  ({ browser, context } = await phone());
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+fs.mkdirSync(shots, { recursive: true });
+const session = phoneSession();
 
 // A finger on the middle of a scene object's box.
 async function tapObject(page, objectPath) {
@@ -43,7 +33,7 @@ async function playToFirstItem(page) {
 }
 
 test('Save, a reload and Continue give back the item held', async () => {
-  const page = await openRoom(context, server.url);
+  const page = await openRoom(session.context, session.server.url);
   const item = 'Canvas/Bar/Slot1/Item1';
   assert.equal(await active(page, item), false);
   await playToFirstItem(page);
@@ -68,7 +58,7 @@ test('Save, a reload and Continue give back the item held', async () => {
 });
 
 test('hiding and showing the page brings the resume advert', async () => {
-  const page = await openRoom(context, server.url);
+  const page = await openRoom(session.context, session.server.url);
   const setHidden = (hidden) => page.evaluate((h) => {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
