@@ -245,7 +245,7 @@ int printHelp(const Invocation& run, const char* argv0) {
     if (content.found)
         std::printf("\ncontent: %s (from %s)\n", content.folder.c_str(), content.source.c_str());
     else
-        std::printf("\ncontent: none found (the game looks for %s first)\n", content.folder.c_str());
+        std::printf("\ncontent: none found (--content DIR names it; without, the commands read %s)\n", content.folder.c_str());
     return 0;
 }
 
