@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build test run bench room tables clean fuzz-deps kill-deps fuzz-build fuzz fuzz-ci kill-test kill-test-long monkey
+.PHONY: all deps build test run bench room tables clean install package package-deps package-test fuzz-deps kill-deps fuzz-build fuzz fuzz-ci kill-test kill-test-long monkey
 
 all: build
 
@@ -98,6 +98,24 @@ monkey: deps
 	cmake -S . -B $(MONKEY_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
 	cmake --build $(MONKEY_DIR) -j $(JOBS) --target vorn vorn_scenes vorn_pictures vorn_sounds
 	./$(MONKEY_DIR)/vorn monkey --seed $(SEED) --taps $(TAPS) --content $(MONKEY_DIR)/content
+
+# The install rules (docs/install.md): into PREFIX, under DESTDIR when set; stripped, as a
+# distribution installs a program.
+PREFIX ?= /usr/local
+DESTDIR ?=
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)" --strip
+
+package-deps:
+	@scripts/install-deps --check-package || scripts/install-deps --package
+
+# A Debian package of the install rules, in $(BUILD_DIR) (CPack, with dpkg-shlibdeps).
+package: build package-deps
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# The package unpacked into a temporary root and played from there alone (CI; tests/install).
+package-test: package
+	tests/install/check-package.sh $(abspath $(BUILD_DIR)) $(abspath .)
 
 clean:
 	rm -rf $(BUILD_DIR)

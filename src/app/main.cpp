@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ContentSearch.h"
 #include "frontends/desktop/DesktopApp.h"
 #include "frontends/headless/Runner.h"
 #include "game/Game.h"
@@ -40,7 +41,10 @@ const char* kUsage =
     "options:\n"
     "  --data-dir DIR     preferences and log here (default: $XDG_DATA_HOME/vorn; for scripts\n"
     "                     a fresh temporary folder per script)\n"
-    "  --content DIR      the content folder with scenes/ and pictures/ (default: " VORN_CONTENT_DIR ")\n"
+    "  --content DIR      the content folder with scenes/ and pictures/ (default: $VORN_CONTENT, else\n"
+    "                     the first that holds scenes/ of <vorn's folder>/../share/vorn, the XDG data\n"
+    "                     folders' vorn/ ($XDG_DATA_HOME, then $XDG_DATA_DIRS), and an uninstalled\n"
+    "                     build's own content)\n"
     "  --language TAG     device language: ja, ko, zh-Hant, zh-Hans, en, ... (default: from the locale)\n"
     "  --platform NAME    android, ios or desktop (default: desktop)\n"
     "  --scene NAME       the first scene (default: startup)\n"
@@ -227,13 +231,22 @@ const OptionRow* findOption(const std::string& name) {
 HostOptions defaults() {
     HostOptions game;
     game.registerClasses = vorn::game::registerGameClasses;
-    const char* content = std::getenv("VORN_CONTENT");
-    game.contentFolder = content && *content ? content : VORN_CONTENT_DIR;
     const char* locale = std::getenv("LC_ALL");
     if (!locale || !*locale) locale = std::getenv("LC_MESSAGES");
     if (!locale || !*locale) locale = std::getenv("LANG");
     game.language = vorn::platform::languageFromLocale(locale ? locale : "");
     return game;
+}
+
+// Help ends with the content folder that this command line would use, and why.
+int printHelp(const Invocation& run, const char* argv0) {
+    std::fputs(kUsage, stdout);
+    const vorn::app::ContentFound content = vorn::app::findContent(vorn::app::processInputs(run.game.contentFolder, argv0));
+    if (content.found)
+        std::printf("\ncontent: %s (from %s)\n", content.folder.c_str(), content.source.c_str());
+    else
+        std::printf("\ncontent: none found (--content DIR names it; without, the commands read %s)\n", content.folder.c_str());
+    return 0;
 }
 
 }  // namespace
@@ -243,10 +256,7 @@ int main(int argc, char** argv) {
     run.game = defaults();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
+        if (arg == "--help" || arg == "-h") return printHelp(run, argv[0]);
         if (arg == "--version") {
             std::printf("vorn %s\n", VORN_VERSION);
             return 0;
@@ -269,6 +279,7 @@ int main(int argc, char** argv) {
         run.files.push_back(arg);
     }
 
+    run.game.contentFolder = vorn::app::findContent(vorn::app::processInputs(run.game.contentFolder, argv[0])).folder;
     const CommandRow* command = run.command.empty() ? nullptr : findCommand(run.command);
     if (run.noAssets && !(command && command->takesNoAssets)) return usageError("--no-assets is an option of lint");
     if (run.monkeyOptions && !(command && command->run == runMonkey)) return usageError("--seed and --taps are options of monkey");
