@@ -18,8 +18,9 @@ build: deps
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# The build's own content, even where an installed vorn's content would be found first.
 run: build
-	./$(BUILD_DIR)/vorn $(ARGS)
+	./$(BUILD_DIR)/vorn --content $(BUILD_DIR)/content $(ARGS)
 
 bench: build
 	./$(BUILD_DIR)/vorn_bench
