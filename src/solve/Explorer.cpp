@@ -61,6 +61,11 @@ Explorer::Explorer(RoomProbe& probe, const SolveDesign& design) : _probe(probe),
     }
     _watched.assign(views.begin(), views.end());
     if (_watched.size() > 64) _watched.resize(64);
+    for (const DesignStep& s : design.steps)
+        for (const auto& set : s.clues)
+            for (int v : set) _clueOnly |= seenAt({v, -1});
+    for (const DesignStep& s : design.steps)
+        if (s.doneKind == "view") _clueOnly &= ~seenAt({s.doneValue, -1});
 }
 
 bool Explorer::seenView(std::uint64_t seen, int view) const {
@@ -183,32 +188,58 @@ Outcome Explorer::play(std::size_t snapshot, Screen at, const std::vector<engine
     return o;
 }
 
-Outcome Explorer::outcome(const Entry& e, Screen at, const Control& c, int item, Move& m) {
-    Bits before = e.flags;
-    m.from = at;
-    if (item) {
-        before.set(static_cast<std::size_t>(game::flag::selected(item)));
-        const auto& slot = _probe.slot(item);
-        m.taps.push_back({_probe.indexOf(slot)});
-        m.points.push_back(_probe.centreOf(slot));
-    }
-    m.taps.push_back({c.index});
-    m.points.push_back(c.point);
-    if (auto o = _cache.find(at, c.index, item, before)) {
-        _figures.tapsSaved += m.points.size();
-        return *o;
-    }
-    Outcome o = play(e.snapshot, at, m.points);
-    _cache.store(at, c.index, item, before, o);
-    return o;
-}
-
 // The screens reachable from the entry without a flag change, each with the taps that lead
 // there (nearest first), and every move out of them.
 Explorer::Place Explorer::walk(const Entry& e) {
+    const std::uint64_t unseen = relevant(e.flags, e.seen) & ~e.seen;
+    std::uint64_t stop = unseen & ~_clueOnly;
+    while (true) {
+        Place p = walkOnce(e, stop);
+        // A clue view from which the walk cannot come back to the entry is an event of its own.
+        std::uint64_t oneWay = 0;
+        for (const auto& [screen, route] : p.route) oneWay |= seenAt(screen) & unseen & _clueOnly & ~p.merged & ~stop;
+        if (!oneWay) return p;
+        stop |= oneWay;
+    }
+}
+
+Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
     Place p;
-    const std::uint64_t mask = relevant(e.flags, e.seen);
     std::multimap<std::size_t, Screen> queue{{0, e.at}};
+    // The steps between the place's screens, to know which clue views lead back to the entry
+    // and to lead the way to a lock past the clues it needs.
+    std::map<Screen, std::vector<std::pair<Screen, std::vector<Tap>>>> steps;
+    auto addStep = [](auto& all, Screen from, Screen to, std::vector<Tap> taps) {
+        auto& out = all[from];
+        for (const auto& [s, t] : out)
+            if (s == to) return;
+        out.push_back({to, std::move(taps)});
+    };
+    auto pathBetween = [&](Screen from, Screen to, std::vector<Tap>& out) {
+        std::map<Screen, std::pair<Screen, const std::vector<Tap>*>> via{{from, {from, nullptr}}};
+        std::vector<Screen> frontier{from};
+        for (std::size_t i = 0; i < frontier.size() && !via.count(to); ++i)
+            for (const auto& [next, taps] : steps[frontier[i]])
+                if (via.emplace(next, std::make_pair(frontier[i], &taps)).second) frontier.push_back(next);
+        if (!via.count(to)) return false;
+        std::vector<const std::vector<Tap>*> parts;
+        for (Screen s = to; s != from; s = via[s].first) parts.push_back(via[s].second);
+        for (auto it = parts.rbegin(); it != parts.rend(); ++it) out.insert(out.end(), (*it)->begin(), (*it)->end());
+        return true;
+    };
+    auto mergedNow = [&] {
+        std::map<Screen, std::vector<Screen>> back;
+        for (const auto& [from, out] : steps)
+            for (const auto& [to, taps] : out) back[to].push_back(from);
+        std::set<Screen> reach{e.at};
+        std::vector<Screen> frontier{e.at};
+        for (std::size_t i = 0; i < frontier.size(); ++i)
+            for (Screen s : back[frontier[i]])
+                if (reach.insert(s).second) frontier.push_back(s);
+        std::uint64_t merged = 0;
+        for (Screen s : reach) merged |= seenAt(s) & _clueOnly & ~e.seen & ~stop;
+        return merged;
+    };
     p.route[e.at] = {};
     std::set<Screen> walked;
     std::vector<std::pair<Screen, std::size_t>> answers;
@@ -222,15 +253,18 @@ Explorer::Place Explorer::walk(const Entry& e) {
         _acting[control] = true;
         if (selected) m.taps.push_back({_probe.indexOf(_probe.slot(selected))});
         const std::uint64_t shown = seenAt(o.screen);
-        if (o.ending || flagsChanged || (shown & mask & ~e.seen)) {
+        if (o.ending || flagsChanged || (shown & stop)) {
             p.moves.push_back(std::move(m));
             return;
         }
+        addStep(steps, m.from, o.screen, m.taps);
         if (p.route.count(o.screen)) return;
         p.route[o.screen] = joined(p.route[m.from], m.taps);
         queue.insert({p.route[o.screen].size(), o.screen});
     };
 
+    std::uint64_t merged = 0;
+    bool first = true;
     while (true) {
         while (!queue.empty()) {
             const Screen at = queue.begin()->second;
@@ -239,10 +273,10 @@ Explorer::Place Explorer::walk(const Entry& e) {
             _shown.insert(at);
             ensure(e.snapshot);
             _probe.show(at);
-            std::vector<const Control*> controls;
             for (const RoomProbe::Part part : {RoomProbe::Part::Strips, RoomProbe::Part::Bar}) {
-                const Screen key = part == RoomProbe::Part::Bar ? Screen{-1, at.closeUp} : at;
-                const std::uint64_t signature = _probe.signature(part, _fixed[part == RoomProbe::Part::Bar]);
+                const bool bar = part == RoomProbe::Part::Bar;
+                const Screen key = bar ? Screen{-1, at.closeUp} : at;
+                const std::uint64_t signature = _probe.signature(part, _fixed[bar]);
                 const std::vector<Control>* list = _cache.controls(key, signature);
                 ++_figures.controlLists;
                 if (list) {
@@ -251,41 +285,112 @@ Explorer::Place Explorer::walk(const Entry& e) {
                     _cache.storeControls(key, signature, _probe.controls(part));
                     list = _cache.controls(key, signature);
                 }
-                for (const Control& c : *list) controls.push_back(&c);
-            }
-            for (const Control* control : controls) {
-                const Control& c = *control;
-                _reachedBits[c.index] = true;
-                const ControlInfo& info = infoOf(c.index);
-                if (info.lock >= 0) {
-                    if (info.answer) answers.push_back({at, static_cast<std::size_t>(info.lock)});
-                    continue;
+                // What the part's taps did is kept by the flags they depend on (and which items
+                // may be selected): the same screen then acts the same.
+                Bits deps;
+                bool screenFree = true;
+                for (const Control& c : *list) {
+                    _reachedBits[c.index] = true;
+                    const ControlInfo& info = infoOf(c.index);
+                    if (info.lock >= 0) {
+                        if (info.answer) answers.push_back({at, static_cast<std::size_t>(info.lock)});
+                        continue;
+                    }
+                    if (info.slot) continue;
+                    deps |= _cache.mask(c.index);
+                    screenFree = screenFree && _cache.screenFree(c.index);
+                    for (int k : info.items) deps.set(static_cast<std::size_t>(game::flag::held(k))), deps.set(static_cast<std::size_t>(game::flag::usedUp(k)));
                 }
-                if (info.slot) continue;
-                std::vector<int> items{0};
-                for (int k : info.items)
-                    if (e.flags.test(static_cast<std::size_t>(game::flag::held(k))) && !e.flags.test(static_cast<std::size_t>(game::flag::usedUp(k)))) items.push_back(k);
-                for (int k : items) {
-                    // Most taps lead where the walk has been: told by the cache alone.
+                const Screen resultsAt = bar && screenFree ? key : at;
+                const std::vector<ScreenResult>* results = _cache.screenResults(resultsAt, signature, e.flags & deps);
+                std::vector<ScreenResult> fresh;
+                if (!results) {
+                    for (const Control& c : *list) {
+                        const ControlInfo& info = infoOf(c.index);
+                        if (info.lock >= 0 || info.slot) continue;
+                        std::vector<int> items{0};
+                        for (int k : info.items)
+                            if (e.flags.test(static_cast<std::size_t>(game::flag::held(k))) && !e.flags.test(static_cast<std::size_t>(game::flag::usedUp(k)))) items.push_back(k);
+                        for (int k : items) {
+                            Bits before = e.flags;
+                            if (k) before.set(static_cast<std::size_t>(game::flag::selected(k)));
+                            Outcome o;
+                            if (const auto found = _cache.find(at, c.index, k, before)) {
+                                o = *found;
+                            } else {
+                                std::vector<engine::Vec2> points;
+                                if (k) points.push_back(_probe.centreOf(_probe.slot(k)));
+                                points.push_back(c.point);
+                                o = play(e.snapshot, at, points);
+                                _cache.store(at, c.index, k, before, o);
+                            }
+                            if (!o.ending && o.flags == before && o.screen == at) continue;  // nothing, or a wrong item
+                            fresh.push_back(ScreenResult::of(c, k, before, o, at));
+                        }
+                    }
+                    results = &_cache.storeScreenResults(resultsAt, signature, e.flags & deps, std::move(fresh));
+                    ensure(e.snapshot);
+                    _probe.show(at);
+                }
+                for (const ScreenResult& r : *results) {
                     Bits before = e.flags;
-                    if (k) before.set(static_cast<std::size_t>(game::flag::selected(k)));
-                    if (const auto o = _cache.find(at, c.index, k, before); o && !o->ending && !selectedItem(o->flags) &&
-                                                                            withoutSelection(o->flags) == e.flags && !(seenAt(o->screen) & mask & ~e.seen) &&
-                                                                            (o->screen == at || p.route.count(o->screen))) {
-                        if (o->screen != at) _acting[c.index] = true;
-                        _figures.tapsSaved += k ? 2 : 1;
+                    if (r.item) before.set(static_cast<std::size_t>(game::flag::selected(r.item)));
+                    const Outcome o = r.outcome(before, at);
+                    _figures.tapsSaved += r.item ? 2 : 1;
+                    // Most taps lead where the walk has been.
+                    if (!o.ending && !selectedItem(o.flags) && withoutSelection(o.flags) == e.flags && !(seenAt(o.screen) & stop) &&
+                        (o.screen == at || p.route.count(o.screen))) {
+                        if (o.screen != at) {
+                            _acting[r.control] = true;
+                            std::vector<Tap> taps;
+                            if (r.item) taps.push_back({_probe.indexOf(_probe.slot(r.item))});
+                            taps.push_back({r.control});
+                            addStep(steps, at, o.screen, std::move(taps));
+                        }
                         continue;
                     }
                     Move m;
-                    m.outcome = outcome(e, at, c, k, m);
-                    consider(std::move(m), c.index);
+                    m.from = at;
+                    if (r.item) {
+                        const auto& slot = _probe.slot(r.item);
+                        m.taps.push_back({_probe.indexOf(slot)});
+                        m.points.push_back(_probe.centreOf(slot));
+                    }
+                    m.taps.push_back({r.control});
+                    m.points.push_back(r.point);
+                    m.outcome = o;
+                    consider(std::move(m), r.control);
                 }
             }
         }
         // A dial lock is one move, "enter the answer", once one of its clue sets has been shown.
+        if (first) merged = mergedNow(), first = false;
         for (const auto& [at, l] : answers) {
-            if (tried.count({at, l}) || !clued(static_cast<int>(l) + 1, e.seen)) continue;
+            const int lockNumber = static_cast<int>(l) + 1;
+            if (tried.count({at, l}) || !clued(lockNumber, e.seen | merged)) continue;
             tried.insert({at, l});
+            std::vector<Tap> lead;
+            // The way to the answer passes the clue views walked to (and back from) here; the
+            // clue set used is kept, for the way to pass those seen by walking earlier too.
+            std::uint64_t clues = 0;
+            for (const auto& set : _design.lockStep(lockNumber)->clues) {
+                std::uint64_t bits = 0;
+                for (int v : set) bits |= seenAt({v, -1});
+                if ((bits & (e.seen | merged)) != bits) continue;
+                Screen here = e.at;
+                bool ok = true;
+                for (int v : set) {
+                    if (seenAt({v, -1}) & e.seen) continue;
+                    ok = ok && pathBetween(here, {v, -1}, lead);
+                    here = {v, -1};
+                }
+                if (here != e.at) ok = ok && pathBetween(here, at, lead);
+                if (ok) {
+                    clues = bits;
+                    break;
+                }
+                lead.clear();
+            }
             ensure(e.snapshot);
             _probe.show(at);
             game::DialLock* lock = _probe.locks()[l];
@@ -306,14 +411,42 @@ Explorer::Place Explorer::walk(const Entry& e) {
                     break;
                 }
             }
-            m.outcome = play(e.snapshot, at, m.points);
-            _engineAt = SIZE_MAX;  // the dials have turned
+            // With its dials right, a lock reads its required flag and writes its success flag
+            // and view (DialLock): its answer is kept by those two flags.
+            const game::DialLockDesign& design = lock->lockDesign();
+            const int required = design.requiredFlag ? static_cast<int>(e.flags.test(static_cast<std::size_t>(*design.requiredFlag))) : 2;
+            const int success = design.successFlag ? static_cast<int>(e.flags.test(static_cast<std::size_t>(*design.successFlag))) : 2;
+            const AnswerKey answerKey{at, static_cast<int>(l), required, success};
             const std::uint32_t answer = m.taps.back().object;
+            if (auto kept = _answers.find(answerKey); kept != _answers.end()) {
+                m.outcome = kept->second.outcome(e.flags, at);
+                _figures.tapsSaved += m.points.size();
+            } else {
+                m.outcome = play(e.snapshot, at, m.points);
+                _engineAt = SIZE_MAX;  // the dials have turned
+                _answers.emplace(answerKey, ScreenResult::of({answer, {}}, 0, e.flags, m.outcome, at));
+            }
+            const std::size_t movesBefore = p.moves.size();
             consider(std::move(m), answer);
+            if (p.moves.size() > movesBefore) {
+                p.moves.back().clues = clues;
+                if (!lead.empty()) p.moves.back().lead = std::move(lead);
+            }
         }
-        if (queue.empty()) break;
+        const std::uint64_t now = mergedNow();
+        if (queue.empty() && now == merged) break;
+        merged = now;
     }
-    for (Move& m : p.moves) m.taps.back().waitAfter = m.outcome.waited;
+    p.merged = merged;
+    for (std::size_t i = 0; i < _watched.size(); ++i) {
+        const Screen v{_watched[i], -1};
+        std::vector<Tap> tour;
+        if (((merged >> i) & 1) && pathBetween(e.at, v, tour) && pathBetween(v, e.at, tour)) p.tours.push_back({std::uint64_t{1} << i, std::move(tour)});
+    }
+    for (Move& m : p.moves) {
+        m.taps.back().waitAfter = m.outcome.waited;
+        if (m.lead.empty()) m.lead = p.route[m.from];
+    }
     return p;
 }
 
@@ -332,11 +465,12 @@ void Explorer::run() {
     first.seen = seenAt(first.entry) & relevant(startFlags, 0);
     const Entry e{startFlags, first.seen, first.entry, 0};
     Place p = walk(e);
-    std::vector<Screen> screens;
-    for (const auto& [s, r] : p.route) screens.push_back(s);
-    first.place = _places.emplace(screens, _places.size()).first->second;
+    first.place = keyPlace(p);
+    const std::string entryKey = keyOf(startFlags, first.seen) + std::to_string(first.entry.view) + ":" + std::to_string(first.entry.closeUp);
+    first.seen = (first.seen | p.merged) & relevant(startFlags, first.seen | p.merged);
+    first.tours = p.tours;
     addState(first, std::move(p), keyOf(startFlags, first.seen) + std::to_string(first.place));
-    _entries[keyOf(startFlags, first.seen) + std::to_string(first.entry.view) + ":" + std::to_string(first.entry.closeUp)] = 0;
+    _entries[entryKey] = 0;
     while (!_queue.empty()) {
         const int id = _queue.begin()->second;
         _queue.erase(_queue.begin());
@@ -347,13 +481,16 @@ void Explorer::run() {
         _pending[static_cast<std::size_t>(id)] = {};
         if (_progress && _states.size() / 100 != _reported) {
             _reported = _states.size() / 100;
-            std::fprintf(stderr, "vorn solve: %zu states, %zu entries, %zu moves, %zu taps played, %zu saved, %zu restores, %.1f s\n", _states.size(),
-                         _entries.size(), _figures.moves, _figures.taps, _figures.tapsSaved, _figures.restores,
-                         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            std::set<Flags> flagSets;
+            std::set<std::pair<Flags, std::uint64_t>> viewSets;
+            for (const State& st : _states) flagSets.insert(st.flags), viewSets.insert({st.flags, st.seen});
+            std::fprintf(stderr, "vorn solve: %zu states (%zu flag sets, %zu with views; %zu waiting, from %ld taps), %zu entries, %zu moves, %zu taps played, %zu saved, %zu restores, %.1f s\n",
+                         _states.size(), flagSets.size(), viewSets.size(), _queue.size(), s.distance, _entries.size(), _figures.moves, _figures.taps, _figures.tapsSaved,
+                         _figures.restores, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         }
         for (const Move& m : place.moves) {
             Move copy = m;
-            arrive(id, place, copy);
+            arrive(id, copy);
         }
     }
     for (std::uint32_t c = 0; c < _reachedBits.size(); ++c) {
@@ -367,6 +504,14 @@ void Explorer::run() {
     _figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The place's number, by its screens; its routes are not needed once its moves hold their leads.
+std::size_t Explorer::keyPlace(Place& p) {
+    std::vector<Screen> screens;
+    for (const auto& [s, r] : p.route) screens.push_back(s);
+    p.route.clear();
+    return _places.emplace(std::move(screens), _places.size()).first->second;
+}
+
 void Explorer::addState(State s, Place p, const std::string& key) {
     const int id = static_cast<int>(_states.size());
     _byKey[key] = id;
@@ -377,13 +522,25 @@ void Explorer::addState(State s, Place p, const std::string& key) {
 
 // A move from a state: to an ending, or to an entry (flags, views shown, screen) of a state.
 // A new entry's place is walked to know which state it belongs to.
-void Explorer::arrive(int from, const Place& fromPlace, Move& m) {
+void Explorer::arrive(int from, Move& m) {
     ++_figures.moves;
     const State& here = _states[static_cast<std::size_t>(from)];
-    const std::vector<Tap> taps = joined(fromPlace.route.at(m.from), m.taps);
-    const long distance = here.distance + static_cast<long>(taps.size());
+    const std::vector<Tap> taps = joined(m.lead, m.taps);
     const Outcome& o = m.outcome;
     const Bits flags = withoutSelection(o.flags);
+    // A lock's answer allowed by a clue an earlier state counted seen by walking: the way goes
+    // there and back from that state.
+    std::vector<std::pair<int, std::vector<Tap>>> visits;
+    for (std::size_t i = 0; i < _watched.size(); ++i) {
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        if (!(m.clues & bit)) continue;
+        bool found = false;
+        for (int a = here.parent; a >= 0 && !found; a = _states[static_cast<std::size_t>(a)].parent)
+            for (const auto& [view, tour] : _states[static_cast<std::size_t>(a)].tours)
+                if (view == bit && !found) visits.push_back({a, tour}), found = true;
+    }
+    long distance = here.distance + static_cast<long>(taps.size());
+    for (const auto& [at, tour] : visits) distance += static_cast<long>(tour.size());
     const std::uint64_t seenRaw = here.seen | (o.ending ? 0 : seenAt(o.screen));
     auto link = [&](int to) {
         _states[static_cast<std::size_t>(from)].next.push_back(to);
@@ -398,7 +555,7 @@ void Explorer::arrive(int from, const Place& fromPlace, Move& m) {
         auto it = _byKey.find(key);
         if (it != _byKey.end()) {
             State& old = _states[static_cast<std::size_t>(it->second)];
-            if (distance < old.distance) old.distance = distance, old.parent = from, old.taps = taps;
+            if (distance < old.distance) old.distance = distance, old.parent = from, old.taps = taps, old.visits = visits;
             link(it->second);
             return;
         }
@@ -408,6 +565,7 @@ void Explorer::arrive(int from, const Place& fromPlace, Move& m) {
         s.ending = o.ending;
         s.parent = from;
         s.taps = taps;
+        s.visits = visits;
         s.distance = distance;
         s.expanded = true;
         const int id = static_cast<int>(_states.size());
@@ -449,16 +607,16 @@ void Explorer::arrive(int from, const Place& fromPlace, Move& m) {
     }
     const Entry e{flags, seen, o.screen, snapshot};
     Place p = walk(e);
-    std::vector<Screen> screens;
-    for (const auto& [s, r] : p.route) screens.push_back(s);
-    const std::size_t place = _places.emplace(screens, _places.size()).first->second;
-    const std::string key = keyOf(flags, seen) + std::to_string(place);
+    const std::size_t place = keyPlace(p);
+    const std::uint64_t keySeen = (seen | p.merged) & relevant(flags, seen | p.merged);
+    const std::string key = keyOf(flags, keySeen) + std::to_string(place);
     auto it = _byKey.find(key);
     if (it != _byKey.end()) {
         _entries[entryKey] = it->second;
         if (shorter(it->second)) {
             State& old = _states[static_cast<std::size_t>(it->second)];
             old.distance = distance, old.parent = from, old.taps = taps, old.entry = o.screen, old.snapshot = snapshot;
+            old.visits = visits, old.tours = p.tours;
             _pending[static_cast<std::size_t>(it->second)] = std::move(p);
             _queue.insert({distance, it->second});
         }
@@ -467,13 +625,15 @@ void Explorer::arrive(int from, const Place& fromPlace, Move& m) {
     }
     State s;
     s.flags = toFlags(flags, _flagCount);
-    s.seen = seen;
+    s.seen = keySeen;
     s.place = place;
     s.entry = o.screen;
     s.parent = from;
     s.taps = taps;
     s.distance = distance;
     s.snapshot = snapshot;
+    s.visits = std::move(visits);
+    s.tours = p.tours;
     const int id = static_cast<int>(_states.size());
     _entries[entryKey] = id;
     addState(std::move(s), std::move(p), key);
@@ -481,10 +641,19 @@ void Explorer::arrive(int from, const Place& fromPlace, Move& m) {
 }
 
 std::vector<Tap> Explorer::pathTo(int state) const {
-    std::vector<std::vector<Tap>> parts;
-    for (int s = state; s > 0; s = _states[static_cast<std::size_t>(s)].parent) parts.push_back(_states[static_cast<std::size_t>(s)].taps);
+    std::vector<int> chain;
+    for (int s = state; s >= 0; s = _states[static_cast<std::size_t>(s)].parent) chain.push_back(s);
+    std::reverse(chain.begin(), chain.end());
+    std::map<int, std::vector<Tap>> visits;
+    for (int s : chain)
+        for (const auto& [at, tour] : _states[static_cast<std::size_t>(s)].visits) visits[at].insert(visits[at].end(), tour.begin(), tour.end());
     std::vector<Tap> out;
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) out.insert(out.end(), it->begin(), it->end());
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        if (i > 0)
+            if (auto it = visits.find(chain[i - 1]); it != visits.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+        const auto& taps = _states[static_cast<std::size_t>(chain[i])].taps;
+        out.insert(out.end(), taps.begin(), taps.end());
+    }
     return out;
 }
 

@@ -41,6 +41,11 @@ struct State {
     int ending = 0;         // the ending this move reached (then nothing follows)
     bool expanded = false;
     std::vector<int> next;
+    // Clue views counted seen because the place reaches them and leads back: the taps there
+    // and back from the entry, and the tours of earlier states that a lock's answer on the way
+    // here needs (written into the way out of that state).
+    std::vector<std::pair<std::uint64_t, std::vector<Tap>>> tours;
+    std::vector<std::pair<int, std::vector<Tap>>> visits;
 };
 
 struct ExploreFigures {
@@ -54,9 +59,11 @@ struct ExploreFigures {
 // out, and where they lead.
 struct Move {
     Screen from;
+    std::vector<Tap> lead;  // from the place's entry to `from` (past the clues it needs)
     std::vector<Tap> taps;
     std::vector<engine::Vec2> points;
     Outcome outcome;
+    std::uint64_t clues = 0;  // a lock's answer: the clue set it was allowed by
 };
 
 // Explores the running room from a new game, nearest states first (by taps).
@@ -85,8 +92,10 @@ public:
 
 private:
     struct Place {
-        std::map<Screen, std::vector<Tap>> route;  // the taps from the entry
+        std::map<Screen, std::vector<Tap>> route;  // the taps from the entry (dropped once keyed)
         std::vector<Move> moves;
+        std::uint64_t merged = 0;  // clue views of the place seen by walking there and back
+        std::vector<std::pair<std::uint64_t, std::vector<Tap>>> tours;  // per merged view: there and back
     };
     struct Entry {
         Bits flags;
@@ -98,10 +107,11 @@ private:
     std::uint64_t relevant(const Bits& f, std::uint64_t seen) const;
     std::string keyOf(const Bits& f, std::uint64_t seen) const;
     Place walk(const Entry& e);
-    Outcome outcome(const Entry& e, Screen at, const Control& c, int item, Move& move);
+    std::size_t keyPlace(Place& p);
+    Place walkOnce(const Entry& e, std::uint64_t stop);
     Outcome play(std::size_t snapshot, Screen at, const std::vector<engine::Vec2>& points);
     void ensure(std::size_t snapshot);
-    void arrive(int from, const Place& fromPlace, Move& m);
+    void arrive(int from, Move& m);
     void addState(State s, Place p, const std::string& key);
     // What the explorer does with a control: a dial lock's dial or answer, an item's slot, or a
     // tap (with each item its handler rows test selected).
@@ -115,8 +125,15 @@ private:
     const ControlInfo& infoOf(std::uint32_t control);
     bool clued(int lock, std::uint64_t seen) const;
 
+    struct AnswerKey {
+        Screen at;
+        int lock, required, success;
+        auto operator<=>(const AnswerKey&) const = default;
+    };
+
     RoomProbe& _probe;
     const SolveDesign& _design;
+    std::map<AnswerKey, ScreenResult> _answers;  // a lock's answer, by the flags it reads and writes
     TapCache _cache;
     std::vector<State> _states;
     std::vector<Place> _pending;  // the place of each state, until it is expanded
@@ -128,7 +145,7 @@ private:
     std::map<std::vector<Screen>, std::size_t> _places;
     std::multimap<long, int> _queue;
     std::vector<int> _watched;
-    std::vector<std::uint64_t> _clueOnly;  // per watched view: the lock steps it is a clue for
+    std::uint64_t _clueOnly = 0;  // watched views that are clues and mark no step done
     std::set<Screen> _screens;
     std::set<std::uint32_t> _reached, _actingSet;
     std::vector<bool> _reachedBits, _acting;

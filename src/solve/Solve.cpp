@@ -77,7 +77,7 @@ int runSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
         const int s = endings[e];
         const std::string file = folder + "/ending" + std::to_string(e) + ".play";
         std::ofstream(file) << script(probe, options.roomScene, x.pathTo(s), e);
-        out << "ending " << e << ": " << states[static_cast<std::size_t>(s)].distance << " taps (" << file << ")\n";
+        out << "ending " << e << ": " << x.pathTo(s).size() << " taps (" << file << ")\n";
     }
 
     // Dead ends: states from which no ending can be reached.
@@ -97,7 +97,7 @@ int runSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
     for (std::size_t i = 0; i < states.size(); ++i) {
         const State& s = states[i];
         if (alive[i] || (s.parent >= 0 && !alive[static_cast<std::size_t>(s.parent)])) continue;
-        err << "problem: dead end after " << s.distance << " taps: " << way(probe, x.pathTo(static_cast<int>(i))) << "\n";
+        err << "problem: dead end after " << x.pathTo(static_cast<int>(i)).size() << " taps: " << way(probe, x.pathTo(static_cast<int>(i))) << "\n";
         ++problems;
     }
 
@@ -113,7 +113,7 @@ int runSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
             for (const std::string& need : step.needs) {
                 const DesignStep* n = design.step(need);
                 if (!n || done(x, s, *n) || !told.insert({step.id, need}).second) continue;
-                err << "problem: shortcut: " << step.id << " is done before " << need << ", after " << s.distance
+                err << "problem: shortcut: " << step.id << " is done before " << need << ", after " << x.pathTo(i).size()
                     << " taps: " << way(probe, x.pathTo(i)) << "\n";
                 ++problems;
             }

@@ -143,4 +143,32 @@ void TapCache::store(Screen at, std::uint32_t control, int item, const Bits& bef
     _outcomes[key(at, control, item, before)] = s;
 }
 
+ScreenResult ScreenResult::of(const Control& c, int item, const Bits& before, const Outcome& after, Screen at) {
+    ScreenResult r{c.index, c.point, item, {}, {}, after.screen, after.screen.view == at.view, after.screen.closeUp == at.closeUp, after.ending, after.waited};
+    if (!after.ending) r.set = after.flags & ~before, r.cleared = before & ~after.flags;
+    return r;
+}
+
+Outcome ScreenResult::outcome(const Bits& before, Screen at) const {
+    Outcome o{(before | set) & ~cleared, screen, ending, waited};
+    if (sameView) o.screen.view = at.view;
+    if (sameCloseUp) o.screen.closeUp = at.closeUp;
+    return o;
+}
+
+std::size_t TapCache::ScreenKeyHash::operator()(const ScreenKey& k) const {
+    std::size_t h = std::hash<Bits>()(k.flags) ^ k.signature;
+    for (std::size_t v : {static_cast<std::size_t>(k.at.view), static_cast<std::size_t>(k.at.closeUp)}) h = (h ^ v) * 1099511628211ull;
+    return h;
+}
+
+const std::vector<ScreenResult>* TapCache::screenResults(Screen at, std::uint64_t signature, const Bits& flags) const {
+    auto it = _screens.find({at, signature, flags});
+    return it == _screens.end() ? nullptr : &it->second;
+}
+
+const std::vector<ScreenResult>& TapCache::storeScreenResults(Screen at, std::uint64_t signature, const Bits& flags, std::vector<ScreenResult> results) {
+    return _screens[{at, signature, flags}] = std::move(results);
+}
+
 }  // namespace vorn::solve

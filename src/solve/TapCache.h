@@ -25,6 +25,20 @@ struct Outcome {
     double waited = 0;
 };
 
+// What one tap of a screen (with an item selected, or none) did, as a change of the flags.
+struct ScreenResult {
+    std::uint32_t control;
+    engine::Vec2 point;
+    int item;
+    Bits set, cleared;
+    Screen screen;
+    bool sameView, sameCloseUp;
+    int ending;
+    double waited;
+    static ScreenResult of(const Control& c, int item, const Bits& before, const Outcome& after, Screen at);
+    Outcome outcome(const Bits& before, Screen at) const;
+};
+
 // Remembers what taps did, keyed by what they depend on, so that the same tap in another
 // state with the same flags where they matter is not played again (docs/solve.md):
 // - a screen's receiving controls by the screen and the probe's signature of what the hit
@@ -47,6 +61,13 @@ public:
 
     // The flags the control's operations read or write; null for all of them.
     const std::vector<int>* dependencies(std::uint32_t control);
+    const Bits& mask(std::uint32_t control) { return deps(control).mask; }
+    bool screenFree(std::uint32_t control) { return deps(control).screenFree; }
+
+    // A screen's taps that did something, kept by the screen (or, for the bar's screen-free
+    // buttons, its close-up alone), the signature of its controls and the flags they depend on.
+    const std::vector<ScreenResult>* screenResults(Screen at, std::uint64_t signature, const Bits& flags) const;
+    const std::vector<ScreenResult>& storeScreenResults(Screen at, std::uint64_t signature, const Bits& flags, std::vector<ScreenResult> results);
 
 private:
     struct Key {
@@ -75,8 +96,19 @@ private:
     const Deps& deps(std::uint32_t control);
     Key key(Screen at, std::uint32_t control, int item, const Bits& before);
 
+    struct ScreenKey {
+        Screen at;
+        std::uint64_t signature;
+        Bits flags;
+        bool operator==(const ScreenKey&) const = default;
+    };
+    struct ScreenKeyHash {
+        std::size_t operator()(const ScreenKey& k) const;
+    };
+
     RoomProbe& _probe;
     std::unordered_map<std::uint64_t, std::vector<std::pair<Screen, std::vector<Control>>>> _controls;
+    std::unordered_map<ScreenKey, std::vector<ScreenResult>, ScreenKeyHash> _screens;
     std::unordered_map<Key, Stored, KeyHash> _outcomes;
     std::vector<Deps> _deps;
 };
