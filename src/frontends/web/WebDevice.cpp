@@ -55,19 +55,12 @@ namespace vorn::frontends {
 
 bool WebDevice::openUrl(const std::string& url) {
     if (const std::string problem = platform::browsableUrlProblem(url); !problem.empty()) {
-        _log.log(engine::LogLevel::Warning, "refused to open \"" + url + "\": " + problem);
+        log().log(engine::LogLevel::Warning, "refused to open \"" + url + "\": " + problem);
         return false;
     }
     // With noopener the browser gives no window back, so a blocked pop-up cannot be told apart.
     vorn_open_url(url.c_str());
     return true;
-}
-
-bool WebDevice::writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::string error;
-    if (platform::writeFileAtomic(path, bytes, error)) return true;
-    _log.log(engine::LogLevel::Error, error);
-    return false;
 }
 
 platform::Picture WebDevice::captureScreen() const {
