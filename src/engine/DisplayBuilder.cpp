@@ -233,4 +233,11 @@ std::optional<ScreenBox> Engine::screenBox(const GameObject& object) const {
     return place(n, s).box;
 }
 
+std::optional<Vec2> Engine::tapPoint(const GameObject& object) const {
+    const auto box = screenBox(object);
+    const ScreenBox screen{0, 0, static_cast<float>(_screenW), static_cast<float>(_screenH)};
+    if (!box || !box->intersects(screen)) return std::nullopt;
+    return box->intersection(screen).centre();
+}
+
 }  // namespace vorn::engine

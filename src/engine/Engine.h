@@ -130,6 +130,11 @@ public:
     std::optional<ScreenBox> screenBox(const GameObject& object) const;
     // The object whose tap target is topmost at `point`, if any.
     GameObject* tapTargetAt(Vec2 point) const { return _taps.targetAt(point); }
+    // The button a tap at `point` goes to, if any: the first enabled one up from the tap target.
+    Button* tapButtonAt(Vec2 point) const { return _taps.buttonAt(point); }
+    // Where a finger taps the object: the centre of the part of its box on screen; none when no
+    // part of it is on screen.
+    std::optional<Vec2> tapPoint(const GameObject& object) const;
     // Called with the display list at the drawing step.
     void setRenderer(std::function<void(const DisplayList&)> renderer) { _renderer = std::move(renderer); }
     // Called at the last step of every frame (after destruction), e.g. to commit preferences.

@@ -24,6 +24,8 @@ public:
     void deliverQueued();
     // The object whose tap target is topmost at `point`, if any.
     GameObject* targetAt(Vec2 point) const;
+    // The button a tap at `point` goes to (pressed only when interactable), if any.
+    Button* buttonAt(Vec2 point) const { return buttonAbove(targetAt(point)); }
 
 private:
     void deliver(Vec2 point);

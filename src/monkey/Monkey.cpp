@@ -36,17 +36,11 @@ struct Control {
 
 std::vector<Control> visibleControls(engine::Engine& e) {
     std::vector<Control> out;
-    const engine::ScreenBox screen{0, 0, static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())};
     e.forEachActive([&](GameObject& o) {
         auto* b = o.getComponent<engine::Button>();
         if (!b || !b->enabled() || !b->interactable) return false;
-        auto box = e.screenBox(o);
-        if (!box || !box->intersects(screen)) return false;
-        const engine::Vec2 p = box->intersection(screen).centre();
-        const engine::Button* receiver = nullptr;
-        for (GameObject* h = e.tapTargetAt(p); h && !receiver; h = h->parent())
-            if (auto* hb = h->getComponent<engine::Button>(); hb && hb->enabled()) receiver = hb;
-        if (receiver == b) out.push_back({&o, p});
+        const auto p = e.tapPoint(o);
+        if (p && e.tapButtonAt(*p) == b) out.push_back({&o, *p});
         return false;
     });
     return out;

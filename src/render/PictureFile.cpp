@@ -30,27 +30,18 @@ SurfacePtr loadPictureFile(const std::string& folder, const std::string& name, s
         return nullptr;
     }
     const std::string path = folder + "/" + name + ".png";
-    // The size comes from the header, before a byte of pixels is decoded: a small file can claim
-    // a picture of gigabytes.
-    platform::PictureSize size;
-    std::string problem;
-    if (!platform::readPngFileSize(path, size, problem)) {
-        error = "picture \"" + name + "\" cannot be loaded from " + path + ": " + problem;
-        return nullptr;
-    }
-    if (problem = platform::pictureSizeProblem(size); !problem.empty()) {
-        error = "picture \"" + name + "\" refused: " + path + " is " + problem;
-        return nullptr;
-    }
+    // libpng reads the header alone here: the size is checked before a byte of pixels is
+    // decoded, since a small file can claim a picture of gigabytes.
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) {
         error = "picture \"" + name + "\" cannot be loaded from " + path + ": " + pngMessage(image);
         return nullptr;
     }
-    if (image.width != size.width || image.height != size.height) {  // the file changed under us
+    const platform::PictureSize size{image.width, image.height};
+    if (const std::string problem = platform::pictureSizeProblem(size); !problem.empty()) {
         png_image_free(&image);
-        error = "picture \"" + name + "\" cannot be loaded from " + path + ": its size changed while it was read";
+        error = "picture \"" + name + "\" refused: " + path + " is " + problem;
         return nullptr;
     }
     // Pictures without transparency become textures without alpha, which are copied, not blended.

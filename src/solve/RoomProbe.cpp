@@ -213,13 +213,7 @@ void RoomProbe::show(Screen s) {
     _closeUpStrip->setLocalPosition(s.closeUp < 0 ? engine::Vec3{game::kNoCloseUpX, 0, 0} : game::closeUpPosition(s.closeUp));
 }
 
-engine::Vec2 RoomProbe::centreOf(const GameObject& o) const {
-    engine::Engine& e = _app->engine();
-    auto box = e.screenBox(o);
-    const engine::ScreenBox screen{0, 0, static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())};
-    if (!box || !box->intersects(screen)) return {-1, -1};
-    return box->intersection(screen).centre();
-}
+engine::Vec2 RoomProbe::centreOf(const GameObject& o) const { return _app->engine().tapPoint(o).value_or(engine::Vec2{-1, -1}); }
 
 bool RoomProbe::onViewStrip(std::uint32_t i) const { return under(_objects.at(i), _viewStrip); }
 bool RoomProbe::onCloseUpStrip(std::uint32_t i) const { return under(_objects.at(i), _closeUpStrip); }
@@ -269,13 +263,7 @@ std::vector<Control> RoomProbe::controls(Part part) const {
             if (!o.activeSelf()) return;
             if (auto* b = o.getComponent<engine::Button>(); b && b->enabled() && b->interactable) {
                 const engine::Vec2 p = centreOf(o);
-                if (p.x >= 0) {
-                    GameObject* hit = e.tapTargetAt(p);
-                    const engine::Button* receiver = nullptr;
-                    for (GameObject* h = hit; h && !receiver; h = h->parent())
-                        if (auto* hb = h->getComponent<engine::Button>(); hb && hb->enabled()) receiver = hb;
-                    if (receiver == b) out.push_back({indexOf(o), p});
-                }
+                if (p.x >= 0 && e.tapButtonAt(p) == b) out.push_back({indexOf(o), p});
             }
             for (auto& c : o.children())
                 if (!c->isDestroyed()) self(self, *c);

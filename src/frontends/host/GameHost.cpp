@@ -1,11 +1,11 @@
 #include "GameHost.h"
 
 #include "content/ContentScenes.h"
+#include "platform/DevicePreferences.h"
 #include "platform/FileLogger.h"
 #include "platform/Files.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Services.h"
-#include "platform/DevicePreferences.h"
 
 namespace vorn::frontends {
 
@@ -80,7 +80,7 @@ engine::Engine& GameHost::start(const std::string& scene, const std::function<vo
         &_adPanels, _adsSettings);
     _consent = std::make_unique<platform::LocalConsentService>(*_completions, clock, _prefs.get(), &_adPanels, _consentSettings);
 
-    platform::services() = {_prefs.get(), _parts.device, &_share, _ads.get(), _consent.get()};
+    platform::services() = {_prefs.get(), _parts.device, _parts.share ? _parts.share : &_share, _ads.get(), _consent.get()};
     _engine = std::make_unique<engine::Engine>();
     engine::Engine& e = *_engine;
     e.setLogger(_log.get());

@@ -26,6 +26,8 @@ struct FrontendParts {
     engine::AudioSink* audio = nullptr;
     // Shows a folder (the share panel's "open folder").
     std::function<void(const std::string&)> openFolder;
+    // The device's own share sheet; none: the host's panel, which names the file's folder.
+    platform::ShareSheet* share = nullptr;
 };
 
 // The game as every frontend runs it: the data folder's log and preferences, the local ads and

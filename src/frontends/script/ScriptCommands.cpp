@@ -24,10 +24,9 @@ void tap(ScriptContext& c, Words w) {
     GameObject& o = c.object(w[1]);
     if (!o.activeInHierarchy()) throw Stopped{"cannot tap " + w[1] + ": it is hidden"};
     engine::Engine& e = c.engine();
-    auto box = e.screenBox(o);
-    const engine::ScreenBox screen{0, 0, static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())};
-    if (!box || !box->intersects(screen)) throw Stopped{"cannot tap " + w[1] + ": it is not on screen"};
-    e.tap(box->intersection(screen).centre());
+    const auto point = e.tapPoint(o);
+    if (!point) throw Stopped{"cannot tap " + w[1] + ": it is not on screen"};
+    e.tap(*point);
     c.app().frame();
 }
 

@@ -7,7 +7,6 @@
 
 #include "frontends/host/Neighbours.h"
 #include "platform/Files.h"
-#include "platform/Services.h"
 
 namespace vorn::frontends {
 
@@ -29,11 +28,9 @@ WebApp::WebApp(HostOptions options) : _options(std::move(options)), _host(_optio
     _host.onLog([this](engine::LogLevel level, std::string_view text) { _console.log(level, text); });
     _device = std::make_unique<WebDevice>(_options.language, _options.platform, _host.cacheFolder(), _host.log());
     _share = std::make_unique<WebShareSheet>(_host.log());
-    std::string error;
-    if (!platform::makeFolders(_host.cacheFolder(), error)) _host.log().log(engine::LogLevel::Warning, error);
-    _host.attach({_device.get(), &_audio, [this](const std::string& folder) {
-                      _host.log().log(engine::LogLevel::Info, "shared files are kept in " + folder);
-                  }});
+    _device->cacheFolder();  // made now, as the app's cache folder is there from the start
+    // The browser's own sheet instead of the host's panel, which names a folder the player cannot open.
+    _host.attach({_device.get(), &_audio, {}, _share.get()});
     readFonts();
 }
 
@@ -68,8 +65,6 @@ void WebApp::start(int width, int height) {
     _host.start(_options.firstScene, [this, width, height](engine::Engine& e) {
         e.setScreenSize(std::max(1, width), std::max(1, height));
         e.setRenderer([this](const engine::DisplayList& list) { _display.encode(list); });
-        // The browser's own sheet instead of the host's panel, which names a folder the player cannot open.
-        platform::services().share = _share.get();
     });
 }
 
