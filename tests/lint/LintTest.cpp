@@ -190,6 +190,31 @@ TEST(Lint, PicturesThatTheFrontendsRefuseForTheirSizeAreNamedWithSceneObjectAndS
               }));
 }
 
+// The hint window's label shows the hint table's texts, which only the table holds.
+TEST(Lint, HintTextsFitTheHintLabelInEveryLanguage) {
+    FolderCopy copy(kFixtures + "/clean");
+    std::ofstream(copy.path + "/scenes/hints.json") << R"({"objects": [
+        {"name": "Canvas", "components": [{"class": "Canvas"}]},
+        {"name": "HintText", "parent": "Canvas", "components": [{"class": "Rect", "size": [400, 120]},
+            {"class": "Text", "text": "", "fontSize": 40}]},
+        {"name": "Open", "parent": "Canvas", "position": [0, 300], "components": [{"class": "Rect", "size": [200, 200]},
+            {"class": "Image"}, {"class": "Button", "onTap": ["Hints, ProgressHint, Open", "Hints, ProgressHint, ShowAnswer"]}]},
+        {"name": "Hints", "components": [{"class": "ProgressHint", "hintText": "Canvas/HintText", "koreanFontSize": 60}]}
+    ]})";
+    const auto problems = [&] { return lintContent({copy.path, true}).problems; };
+    EXPECT_EQ(problems(), (std::vector<std::string>{"hints: Hints: ProgressHint has no hint table to show: cannot read " + copy.path +
+                                                    "/solve/hints.json: No such file or directory"}));
+
+    fs::create_directories(copy.path + "/solve");
+    std::ofstream(copy.path + "/solve/hints.json") << R"({"order": ["box"], "next": {}, "steps": {"box": {"flags": [1], "hint": {
+        "en": ["Open it.", "Open the box on the table."], "ja": ["箱を開けよう。", "机の上の箱を開けて、中の鍵を取り出してから扉に向かいましょう。"],
+        "ko": ["상자를 열어 보세요.", "상자"], "zh-Hant": ["打開。", "打開桌上的箱子。"]}}}})";
+    EXPECT_EQ(problems(),
+              (std::vector<std::string>{
+                  "hints: Canvas/HintText: the Japanese text \"机の上の箱を開けて、中の鍵を取り出してから扉に向かいましょう。\" at font size 40 takes 400 × 232; its rectangle is 400 × 120",
+                  "hints: Canvas/HintText: the Korean text \"상자를 열어 보세요.\" at font size 60 takes 290 × 174; its rectangle is 400 × 120"}));
+}
+
 TEST(Lint, ExitCodeAndSummarySayWhetherTheContentIsClean) {
     const std::string empty = platform::makeTemporaryFolder("vorn-lint-empty-");
     struct Case {
