@@ -215,6 +215,38 @@ TEST(Lint, HintTextsFitTheHintLabelInEveryLanguage) {
                   "hints: Canvas/HintText: the Korean text \"상자를 열어 보세요.\" at font size 60 takes 290 × 174; its rectangle is 400 × 120"}));
 }
 
+// The ending's OnTitle shows the advert its `advert` names, so that advert needs no control of
+// its own; one that nothing reaches is reported.
+TEST(Lint, TheEndingsAdvertIsReachedThroughOnTitle) {
+    struct Case {
+        const char* end;
+        const char* toTitle;
+        std::vector<std::string> expected;
+    };
+    const std::string unbound = "vornending1: Ads: AdmobOP.ShowOrGo is bound to no control";
+    const Case cases[] = {
+        {R"({"class": "MoveEndVorn", "EndBGM": "EndMusic", "advert": "Ads"})", "End, MoveEndVorn, OnTitle", {}},
+        {R"({"class": "MoveEndVorn", "EndBGM": "EndMusic"})", "End, MoveEndVorn, OnTitle", {unbound}},
+        {R"({"class": "MoveEndVorn", "EndBGM": "EndMusic", "advert": "Ads"})", "End, MoveEndVorn, OnFollow",
+         {"vornending1: End: MoveEndVorn.OnTitle is bound to no control", unbound}},
+    };
+    for (const Case& c : cases) {
+        FolderCopy copy(kFixtures + "/clean");
+        const std::string file = copy.path + "/scenes/vornending1.json";
+        std::string scene = readFile(file);
+        auto replace = [&](const std::string& from, const std::string& to) {
+            const auto at = scene.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            scene.replace(at, from.size(), to);
+        };
+        replace(R"({"class": "MoveEndVorn", "EndBGM": "EndMusic"})", c.end);
+        replace(R"(["End, MoveEndVorn, OnTitle"])", std::string("[\"") + c.toTitle + "\"]");
+        replace("\n]}", ",\n" R"({"name": "Ads", "components": [{"class": "AdmobOP", "nextSceneName": "vorntitle"}]})" "\n]}");
+        std::ofstream(file) << scene;
+        EXPECT_EQ(lintContent({copy.path, true}).problems, c.expected) << c.end << " " << c.toTitle;
+    }
+}
+
 TEST(Lint, ExitCodeAndSummarySayWhetherTheContentIsClean) {
     const std::string empty = platform::makeTemporaryFolder("vorn-lint-empty-");
     struct Case {
