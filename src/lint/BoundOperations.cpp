@@ -6,6 +6,8 @@
 
 #include "engine/Registry.h"
 #include "engine/ui/Button.h"
+#include "game/ads/AdmobOP.h"
+#include "game/screens/SceneFlow.h"
 
 namespace vorn::lint {
 
@@ -21,6 +23,12 @@ void checkBoundOperations(const LintScene& scene, ProblemList& problems) {
             }
         }
     }
+
+    // A bound operation that calls another component's through a field: the ending's OnTitle
+    // shows the advert its `advert` names.
+    for (engine::GameObject* o : scene.objects())
+        for (game::MoveEndVorn* end : componentsOf<game::MoveEndVorn>(*o))
+            if (game::AdmobOP* advert = end->advert.get(); advert && bound.count({end, "OnTitle"})) bound.emplace(advert, "ShowOrGo");
 
     for (engine::GameObject* o : scene.objects()) {
         for (auto& c : o->components()) {

@@ -6,6 +6,7 @@
 #include "content/SoundCatalogue.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/interface/ProgressHint.h"
 #include "platform/Files.h"
 #include "lint/BoundOperations.h"
 #include "content/ContentFolder.h"
@@ -65,6 +66,18 @@ LintReport lintContent(const LintOptions& options) {
     TextFit textFit;
     PictureSizes pictureSizes(content);
     if (!textFit.fontProblem().empty()) problems.addLine("texts are not measured: " + textFit.fontProblem());
+    // The hint window's texts come from the hint table, which the game reads at run time.
+    game::HintTable hints;
+    {
+        const std::string file = game::ProgressHint::kTableFile;
+        std::string text, problem;
+        if (!platform::readTextFile(options.contentFolder + "/" + file, text, problem))
+            textFit.setHintTable(nullptr, problem);
+        else if (!hints.read(text, problem))
+            textFit.setHintTable(nullptr, file + " is broken at " + problem);
+        else
+            textFit.setHintTable(&hints, "");
+    }
 
     for (const content::ContentFolder::SceneFile& file : content.scenes()) {
         ++report.scenes;

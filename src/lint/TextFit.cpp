@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "render/TextLayout.h"
 #include "text/Unicode.h"
+#include "game/interface/ProgressHint.h"
 #include "game/screens/TextLocalizer.h"
 
 namespace vorn::lint {
@@ -28,6 +29,19 @@ constexpr Translation kTranslations[] = {
     {"ja", "Japanese", &game::TextLocalizer::JapaneseText, &game::TextLocalizer::JapaneseFontSize},
     {"ko", "Korean", &game::TextLocalizer::koreanText, &game::TextLocalizer::koreanFontSize},
     {"zh-Hant", "Traditional Chinese", &game::TextLocalizer::ChineseText, &game::TextLocalizer::ChineseFontSize},
+};
+
+struct HintLanguage {
+    const char* language;
+    const char* name;
+    int game::ProgressHint::*fontSize;  // null: the label's own
+};
+
+constexpr HintLanguage kHintLanguages[] = {
+    {"en", "English", nullptr},
+    {"ja", "Japanese", &game::ProgressHint::JapaneseFontSize},
+    {"ko", "Korean", &game::ProgressHint::koreanFontSize},
+    {"zh-Hant", "Traditional Chinese", &game::ProgressHint::ChineseFontSize},
 };
 
 // The characters the renderer lays out: tabs as spaces, other control characters left out.
@@ -58,9 +72,15 @@ TextFit::TextFit() : _fonts(render::FontFiles{}, "en", _log) {
     }
 }
 
+void TextFit::setHintTable(const game::HintTable* table, std::string problem) {
+    _hints = table;
+    _hintProblem = std::move(problem);
+}
+
 void TextFit::check(const LintScene& scene, ProblemList& problems) {
     if (!_fontProblem.empty()) return;
     for (const engine::GameObject* o : scene.objects()) {
+        checkHints(scene, problems, *o);
         // A localizer fills in the object's first label.
         const auto* label = o->getComponent<engine::Text>();
         if (!label) continue;
@@ -78,6 +98,31 @@ void TextFit::check(const LintScene& scene, ProblemList& problems) {
                 }
                 const int size = localizer->*t.fontSize != 0 ? localizer->*t.fontSize : label->fontSize;
                 checkText(scene, problems, *o, t.language, t.name, text, size, *box);
+            }
+        }
+    }
+}
+
+void TextFit::checkHints(const LintScene& scene, ProblemList& problems, const engine::GameObject& object) {
+    for (const game::ProgressHint* hint : componentsOf<game::ProgressHint>(object)) {
+        const std::string cls(game::ProgressHint::kClassName);
+        const engine::Text* label = hint->hintText.get();
+        if (!label) {
+            scene.report(problems, object, cls + " has no hintText label to show its hints on");
+            continue;
+        }
+        if (!_hints) {
+            scene.report(problems, object, cls + " has no hint table to show: " + _hintProblem);
+            continue;
+        }
+        const auto box = canvasSize(label->object());
+        if (!box) continue;
+        for (const game::HintTable::Step& step : _hints->steps()) {
+            for (const HintLanguage& l : kHintLanguages) {
+                const int own = l.fontSize ? hint->*l.fontSize : 0;
+                const game::HintTable::Hint& texts = step.hints.at(l.language);
+                for (const std::string* text : {&texts.nudge, &texts.answer})
+                    checkText(scene, problems, label->object(), l.language, l.name, *text, own != 0 ? own : label->fontSize, *box);
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "AdsService.h"
 #include "ConsentService.h"
+#include "ContentFiles.h"
 #include "Device.h"
 #include "PreferenceStore.h"
 #include "ShareSheet.h"
@@ -16,6 +17,7 @@ struct Services {
     ShareSheet* share = nullptr;
     AdsService* ads = nullptr;
     ConsentService* consent = nullptr;
+    ContentFiles* content = nullptr;
 };
 
 Services& services();

@@ -190,6 +190,63 @@ TEST(Lint, PicturesThatTheFrontendsRefuseForTheirSizeAreNamedWithSceneObjectAndS
               }));
 }
 
+// The hint window's label shows the hint table's texts, which only the table holds.
+TEST(Lint, HintTextsFitTheHintLabelInEveryLanguage) {
+    FolderCopy copy(kFixtures + "/clean");
+    std::ofstream(copy.path + "/scenes/hints.json") << R"({"objects": [
+        {"name": "Canvas", "components": [{"class": "Canvas"}]},
+        {"name": "HintText", "parent": "Canvas", "components": [{"class": "Rect", "size": [400, 120]},
+            {"class": "Text", "text": "", "fontSize": 40}]},
+        {"name": "Open", "parent": "Canvas", "position": [0, 300], "components": [{"class": "Rect", "size": [200, 200]},
+            {"class": "Image"}, {"class": "Button", "onTap": ["Hints, ProgressHint, Open", "Hints, ProgressHint, ShowAnswer"]}]},
+        {"name": "Hints", "components": [{"class": "ProgressHint", "hintText": "Canvas/HintText", "koreanFontSize": 60}]}
+    ]})";
+    const auto problems = [&] { return lintContent({copy.path, true}).problems; };
+    EXPECT_EQ(problems(), (std::vector<std::string>{"hints: Hints: ProgressHint has no hint table to show: cannot read " + copy.path +
+                                                    "/solve/hints.json: No such file or directory"}));
+
+    fs::create_directories(copy.path + "/solve");
+    std::ofstream(copy.path + "/solve/hints.json") << R"({"order": ["box"], "next": {}, "steps": {"box": {"flags": [1], "hint": {
+        "en": ["Open it.", "Open the box on the table."], "ja": ["箱を開けよう。", "机の上の箱を開けて、中の鍵を取り出してから扉に向かいましょう。"],
+        "ko": ["상자를 열어 보세요.", "상자"], "zh-Hant": ["打開。", "打開桌上的箱子。"]}}}})";
+    EXPECT_EQ(problems(),
+              (std::vector<std::string>{
+                  "hints: Canvas/HintText: the Japanese text \"机の上の箱を開けて、中の鍵を取り出してから扉に向かいましょう。\" at font size 40 takes 400 × 232; its rectangle is 400 × 120",
+                  "hints: Canvas/HintText: the Korean text \"상자를 열어 보세요.\" at font size 60 takes 290 × 174; its rectangle is 400 × 120"}));
+}
+
+// The ending's OnTitle shows the advert its `advert` names, so that advert needs no control of
+// its own; one that nothing reaches is reported.
+TEST(Lint, TheEndingsAdvertIsReachedThroughOnTitle) {
+    struct Case {
+        const char* end;
+        const char* toTitle;
+        std::vector<std::string> expected;
+    };
+    const std::string unbound = "vornending1: Ads: AdmobOP.ShowOrGo is bound to no control";
+    const Case cases[] = {
+        {R"({"class": "MoveEndVorn", "EndBGM": "EndMusic", "advert": "Ads"})", "End, MoveEndVorn, OnTitle", {}},
+        {R"({"class": "MoveEndVorn", "EndBGM": "EndMusic"})", "End, MoveEndVorn, OnTitle", {unbound}},
+        {R"({"class": "MoveEndVorn", "EndBGM": "EndMusic", "advert": "Ads"})", "End, MoveEndVorn, OnFollow",
+         {"vornending1: End: MoveEndVorn.OnTitle is bound to no control", unbound}},
+    };
+    for (const Case& c : cases) {
+        FolderCopy copy(kFixtures + "/clean");
+        const std::string file = copy.path + "/scenes/vornending1.json";
+        std::string scene = readFile(file);
+        auto replace = [&](const std::string& from, const std::string& to) {
+            const auto at = scene.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            scene.replace(at, from.size(), to);
+        };
+        replace(R"({"class": "MoveEndVorn", "EndBGM": "EndMusic"})", c.end);
+        replace(R"(["End, MoveEndVorn, OnTitle"])", std::string("[\"") + c.toTitle + "\"]");
+        replace("\n]}", ",\n" R"({"name": "Ads", "components": [{"class": "AdmobOP", "nextSceneName": "vorntitle"}]})" "\n]}");
+        std::ofstream(file) << scene;
+        EXPECT_EQ(lintContent({copy.path, true}).problems, c.expected) << c.end << " " << c.toTitle;
+    }
+}
+
 TEST(Lint, ExitCodeAndSummarySayWhetherTheContentIsClean) {
     const std::string empty = platform::makeTemporaryFolder("vorn-lint-empty-");
     struct Case {

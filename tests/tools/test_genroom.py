@@ -46,6 +46,33 @@ class Generator(unittest.TestCase):
     def test_the_same_design_makes_the_same_bytes(self):
         self.assertEqual(make(copy.deepcopy(DESIGN)), make(copy.deepcopy(DESIGN)))
 
+    def test_labels_take_their_translations_from_the_texts_table(self):
+        texts = {"North wall": {"ja": "北の壁", "ko": "북쪽 벽", "zh-Hant": "北牆"}}
+        room = genroom.Room(copy.deepcopy(DESIGN), INTERFACE, ICONS, genroom.Tables(TABLES), texts)
+        scene = room.scene()
+        self.assertEqual(scene_object(scene, "Canvas/PanelRooms/V001/Title")["components"][-1],
+                         {"class": "TextLocalizer", "JapaneseText": "北の壁", "koreanText": "북쪽 벽", "ChineseText": "北牆"})
+        # A label without a translation keeps its English and is listed once; the interface's own
+        # localizers stay as they are.
+        description = scene_object(scene, "Canvas/PanelRooms/V001/Description")
+        self.assertNotIn("TextLocalizer", [c["class"] for c in description["components"]])
+        self.assertIn(view(DESIGN, 1)["shows"], room.untranslated)
+        self.assertEqual(len(room.untranslated), len(set(room.untranslated)))
+        self.assertNotIn("North wall", room.untranslated)
+
+    def test_a_texts_table_without_every_language_is_refused(self):
+        with tempfile.TemporaryDirectory() as d:
+            path = Path(d) / "texts.toml"
+            for body, message in [
+                ('[text]\n"Key" = { ja = "鍵", ko = "열쇠" }\n', 'texts.toml: text: "Key": needs a text in each of ja, ko and zh-Hant'),
+                ('[glossary]\n"key" = { ja = "鍵", ko = "", zh-Hant = "鑰匙" }\n', 'texts.toml: glossary: "key"'),
+                ('[texts]\n', "texts.toml: unknown table 'texts'"),
+            ]:
+                path.write_text(body, encoding="utf-8")
+                with self.assertRaises(genroom.DesignError) as caught:
+                    genroom.load_texts(path)
+                self.assertIn(message, str(caught.exception))
+
     def test_broken_designs_are_refused_with_where_and_what(self):
         def drop_view(d):
             d["view"] = [v for v in d["view"] if v["n"] != 42]
@@ -211,7 +238,7 @@ class Generator(unittest.TestCase):
             (no_ending, "room.toml: view[4].spots[0]: ending must be 2"),
             (no_close, "vornroom1.json: Canvas/PanelItems/ITEM1_1/Close: onTap: 'Items, ItemWakuVorn, ITEM_CLOSE' binds no operation"),
             (close_takes_an_argument, "'Items, ItemWakuVorn, ITEM_CLOSE' binds no operation"),
-            (no_field, "Canvas/PanelRooms/V003/Answer/Label: Text has no field 'fontSize'"),
+            (no_field, "Canvas/PanelRooms/V001/Title: Text has no field 'fontSize'"),
             (no_class, "the game registers no class 'TextLocalizer'"),
             (longer_run, "genroom.py: DIAL_FACES: lock 2 dial 1 turns from 0 to 4"),
             (fewer_panels, "sequence 3 needs 7 panel boxes, got 8"),

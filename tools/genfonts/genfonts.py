@@ -4,7 +4,8 @@
     genfonts.py --out DIR --latin FONT --cjk COLLECTION SOURCE.json...
 
 Collects every text of the given scene and design files (Text labels and the Japanese,
-Korean and Traditional Chinese texts of TextLocalizers), subsets DejaVu Sans and the
+Korean and Traditional Chinese texts of TextLocalizers) and of the hint table (each step's
+nudge and answer by language, which the hint window puts on its label), subsets DejaVu Sans and the
 Japanese, Korean and Traditional Chinese faces of Noto Sans CJK (faces 0, 1 and 3) to the
 characters each face may draw, and writes into DIR:
 
@@ -45,11 +46,21 @@ def texts_of(node, out):
             for field, language in LOCALIZED.items():
                 if isinstance(node.get(field), str):
                     out.append((language, node[field]))
+        hint_texts(node.get("hint"), out)
         for value in node.values():
             texts_of(value, out)
     elif isinstance(node, list):
         for value in node:
             texts_of(value, out)
+
+
+def hint_texts(hint, out):
+    """A hint table step's texts: {language: [nudge, answer]}."""
+    if not isinstance(hint, dict):
+        return
+    for language, texts in hint.items():
+        if language in LANGUAGES and isinstance(texts, list):
+            out.extend((language, t) for t in texts if isinstance(t, str))
 
 
 def characters_by_language(sources):

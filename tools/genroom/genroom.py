@@ -4,7 +4,8 @@
     genroom.py [--root DIR] [--check]
 
 Reads content/room/room.toml (the design), content/room/interface.json (the item bar,
-windows and survivors) and content/room/game-tables.json (the game's own classes and room
+windows and survivors), content/room/texts.toml (the room's texts in Japanese, Korean and
+Traditional Chinese, put on every label whose English text it holds) and content/room/game-tables.json (the game's own classes and room
 tables, as `vorn tables` prints them: views, close-ups, handlers, dials, panels), and writes
 content/scenes/vornroom1.json, content/art/room.json, docs/room-map.md and
 docs/room-chart.dot, and content/solve/room.json (what `vorn solve` reads of the design: the
@@ -59,6 +60,7 @@ BINDINGS_TYPE = 'array of "object path, Class, Operation"'
 
 
 LANGUAGES = ("en", "ja", "ko", "zh-Hant")  # the hints' languages, as the game names them
+TRANSLATED = LANGUAGES[1:]  # the languages of texts.toml, besides the design's English
 
 
 class DesignError(Exception):
@@ -203,8 +205,10 @@ def invisible_button(bindings):
 
 
 class Room:
-    def __init__(self, design, interface, other_pictures, tables):
+    def __init__(self, design, interface, other_pictures, tables, texts=None):
         self.design = design
+        self.texts = texts or {}
+        self.untranslated = []  # English texts on labels that texts.toml does not hold, in scene order
         self.tables = tables
         self.interface = interface
         self.other_pictures = other_pictures  # name -> picture of the other manifests
@@ -219,6 +223,7 @@ class Room:
         # Everything is made once, here: the scene's objects, and on the way the pictures and
         # links that the manifest and the map are written from.
         self.objects = self._make_objects()
+        self._localize_labels()
         self._check_classes()
 
     # ---------------------------------------------------------------- the design
@@ -338,7 +343,8 @@ class Room:
                        [{"class": "Rect", "size": [AREA_W, AREA_H], "pivot": AREA_PIVOT, "clipChildren": True},
                         {"class": "Image", "picture": f"view-{n:03d}"}],
                        [self.tables.view_pitch * (n - 1), 0])]
-        taken = set()
+        taken = {"Title", "Description"}
+        objects += caption_labels(path, v)
         objects += self.spot_objects(v.get("spots", []), path, None, where, taken, n)
         for i, k in enumerate(v.get("kesi", [])):
             w = f"{where}.kesi[{i}]"
@@ -447,7 +453,8 @@ class Room:
                        [{"class": "Rect", "size": [AREA_W, AREA_H], "pivot": AREA_PIVOT, "clipChildren": True},
                         {"class": "Image", "picture": closeup_picture_name(c["name"])}],
                        [-self.tables.closeup_pitch * k, 0])]
-        objects += self.spot_objects(c.get("spots", []), path, None, where, {"Close"}, c["name"])
+        objects += caption_labels(path, c, title_width=840, shows_width=840)
+        objects += self.spot_objects(c.get("spots", []), path, None, where, {"Close", "Title", "Description"}, c["name"])
         objects.append(obj("Close", path, [rect(CLOSE_BOX), {"class": "Image", "picture": "closeup-close"},
                                            {"class": "Button", "onTap": ["Items, ItemWakuVorn, ITEM_CLOSE"]}],
                            child_position(CLOSE_BOX)))
@@ -492,6 +499,21 @@ class Room:
             raise DesignError("interface.json: /: needs the arrays \"before\" and \"after\"")
         return before + self.controllers() + strips + after
 
+    def _localize_labels(self):
+        """Every Text label whose English text texts.toml holds gets a TextLocalizer with its
+        translations, unless it has one of its own (the interface's labels)."""
+        for o in self.objects:
+            classes = [c.get("class") for c in o["components"]]
+            if "Text" not in classes or "TextLocalizer" in classes:
+                continue
+            text = next(c for c in o["components"] if c.get("class") == "Text").get("text", "")
+            if not text.strip():
+                continue
+            if text in self.texts:
+                o["components"].append(localizer(self.texts[text]))
+            elif text not in self.untranslated:
+                self.untranslated.append(text)
+
     def _check_classes(self):
         """Every component of the scene is of a class the game registers, sets only its fields,
         and binds only operations (without an argument) that the bound class has."""
@@ -526,9 +548,7 @@ class Room:
 
     def view_picture(self, n, v):
         colour = self.places[v["place"]]["colour"]
-        shapes = [{"box": [40, 16, 820, 80], "text": v["title"], "fontSize": 52, "textColor": "#f0e6d0", "align": "left"},
-                  {"box": [860, 30, 180, 40], "text": f"view {n}", "fontSize": 26, "textColor": "#a09888", "align": "right"},
-                  {"box": [40, 100, 1000, 130], "text": v["shows"], "fontSize": 30, "textColor": "#d8d0c0", "align": "top-left"}]
+        shapes = [{"box": [860, 30, 180, 40], "text": f"view {n}", "fontSize": 26, "textColor": "#a09888", "align": "right"}]
         spots = v.get("spots", [])
         for s in spots:
             icon = s.get("icon")
@@ -542,8 +562,7 @@ class Room:
         return {"name": f"view-{n:03d}", "size": [AREA_W, AREA_H], "background": colour, "shapes": shapes}
 
     def closeup_picture(self, c):
-        shapes = [{"box": [40, 16, 840, 80], "text": c["title"], "fontSize": 52, "textColor": "#f0e6d0", "align": "left"},
-                  {"box": [40, 100, 840, 130], "text": c["shows"], "fontSize": 30, "textColor": "#d8d0c0", "align": "top-left"}]
+        shapes = []
         item_box = [290, 300, 500, 500]
         if "item" in c:
             shapes += self.art_in(c["item"], item_box, c["name"])
@@ -720,6 +739,50 @@ class Room:
         return "\n".join(out) + "\n"
 
 
+def caption_labels(path, place, title_width=820, shows_width=1000):
+    """A view's or close-up's title and what it shows, as labels over its picture, so that each
+    language shows its own text on the same picture."""
+    return [text_label("Title", path, [40, 16, title_width, 80], place["title"], 52, "#f0e6d0", "left"),
+            text_label("Description", path, [40, 96, shows_width, 140], place["shows"], 30, "#d8d0c0", "top-left")]
+
+
+def text_label(name, parent, box, text, size, colour, align):
+    return obj(name, parent, [rect(box), {"class": "Text", "text": text, "fontSize": size, "color": colour, "alignment": align}],
+               child_position(box))
+
+
+def localizer(translations):
+    return {"class": "TextLocalizer", "JapaneseText": translations["ja"], "koreanText": translations["ko"],
+            "ChineseText": translations["zh-Hant"]}
+
+
+TEXTS = "content/room/texts.toml"
+
+
+def load_texts(path):
+    """texts.toml: the room's texts by their English text, each with its ja, ko and zh-Hant;
+    the glossary keeps the names of things the same in every text and is checked alike."""
+    try:
+        with open(path, "rb") as f:
+            data = tomllib.load(f)
+    except FileNotFoundError:
+        return {}
+    except tomllib.TOMLDecodeError as e:
+        raise DesignError(f"texts.toml: {e}") from None
+    texts = {}
+    for table in ("glossary", "text"):
+        for english, t in data.get(table, {}).items():
+            if not isinstance(t, dict) or sorted(t) != sorted(TRANSLATED) or not all(isinstance(t[k], str) and t[k].strip() for k in TRANSLATED):
+                raise DesignError(f"texts.toml: {table}: {json.dumps(english, ensure_ascii=False)}: needs a text in each of "
+                                  f"{spoken_list(TRANSLATED)}, and no other")
+            if table == "text":
+                texts[english] = t
+    extra = sorted(set(data) - {"glossary", "text"})
+    if extra:
+        raise DesignError(f"texts.toml: unknown table {extra[0]!r}; the tables are glossary and text")
+    return texts
+
+
 def closeup_picture_name(name):
     return "closeup-" + name.lower().replace("_", "-")
 
@@ -791,13 +854,18 @@ def main():
             print(f"{manifest.name}: {e}", file=sys.stderr)
             return 2
     try:
-        room = Room(design, interface, other_pictures, tables)
+        room = Room(design, interface, other_pictures, tables, load_texts(root / TEXTS))
         outputs = {"content/scenes/vornroom1.json": room.scene(), "content/art/room.json": room.art(),
                    "docs/room-map.md": room.room_map(), "docs/room-chart.dot": room.chart(),
                    "content/solve/room.json": room.solve_design()}
     except DesignError as e:
         print(e, file=sys.stderr)
         return 2
+    if room.untranslated:
+        print(f"warning: {TEXTS}: {len(room.untranslated)} texts on the room's labels have no translation; they show in English:",
+              file=sys.stderr)
+        for text in room.untranslated:
+            print(f"  {json.dumps(text, ensure_ascii=False)}", file=sys.stderr)
     stale = []
     for rel, text in outputs.items():
         path = root / rel

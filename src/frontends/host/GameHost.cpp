@@ -29,6 +29,7 @@ GameHost::GameHost(HostOptions options)
              [this](const std::string& folder) {
                  if (_parts.openFolder) _parts.openFolder(folder);
              }),
+      _contentFiles(_options.contentFolder),
       _adPanels([this] { return _engine.get(); }),
       _adsSettings(_options.ads),
       _consentSettings(_options.consent) {
@@ -80,7 +81,8 @@ engine::Engine& GameHost::start(const std::string& scene, const std::function<vo
         &_adPanels, _adsSettings);
     _consent = std::make_unique<platform::LocalConsentService>(*_completions, clock, _prefs.get(), &_adPanels, _consentSettings);
 
-    platform::services() = {_prefs.get(), _parts.device, _parts.share ? _parts.share : &_share, _ads.get(), _consent.get()};
+    platform::services() = {_prefs.get(), _parts.device, _parts.share ? _parts.share : &_share, _ads.get(), _consent.get(),
+                           &_contentFiles};
     _engine = std::make_unique<engine::Engine>();
     engine::Engine& e = *_engine;
     e.setLogger(_log.get());

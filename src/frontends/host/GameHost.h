@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "frontends/host/AdPanels.h"
 #include "frontends/host/SharePanel.h"
+#include "platform/ContentFiles.h"
 
 namespace vorn::platform {
 class FileLogger;
@@ -85,6 +86,7 @@ private:
     int _launches = 0;
     FrontendParts _parts;
     PanelShareSheet _share;
+    platform::FolderContentFiles _contentFiles;
     // The services outlive the engine, whose objects still call them while it is destroyed.
     AdPanels _adPanels;
     platform::LocalAdsSettings _adsSettings;

@@ -1,7 +1,10 @@
-# Fills PRELOAD/content with CONTENT's scenes, the fonts' advance table and an empty stand-in for each of its pictures.
+# Fills PRELOAD/content with CONTENT's scenes, the fonts' advance table, the hint table and an empty stand-in for each of its pictures.
 file(REMOVE_RECURSE ${PRELOAD}/content)
-file(MAKE_DIRECTORY ${PRELOAD}/content/scenes ${PRELOAD}/content/pictures ${PRELOAD}/content/fonts)
+file(MAKE_DIRECTORY ${PRELOAD}/content/scenes ${PRELOAD}/content/pictures ${PRELOAD}/content/fonts ${PRELOAD}/content/solve)
 file(COPY ${CONTENT}/fonts/advances.json DESTINATION ${PRELOAD}/content/fonts)
+if(EXISTS ${CONTENT}/solve/hints.json)
+  file(COPY ${CONTENT}/solve/hints.json DESTINATION ${PRELOAD}/content/solve)
+endif()
 file(GLOB scenes ${CONTENT}/scenes/*.json)
 file(COPY ${scenes} DESTINATION ${PRELOAD}/content/scenes)
 file(GLOB pictures RELATIVE ${CONTENT}/pictures ${CONTENT}/pictures/*.png)

@@ -4,6 +4,7 @@
 #include "game/interface/FillImageScript.h"
 #include "game/interface/MovesWindowVorn.h"
 #include "game/interface/NowNetwork.h"
+#include "game/interface/ProgressHint.h"
 #include "game/interface/Tenmetsu.h"
 #include "game/interface/TitleDaiarogu.h"
 #include "game/interface/load_icon.h"
@@ -13,6 +14,7 @@ namespace vorn::game {
 
 void registerInterfaceClasses(engine::Registry& r) {
     r.add<MovesWindowVorn>();
+    r.add<ProgressHint>();
     r.add<Daiarogu>();
     r.add<TitleDaiarogu>();
     r.add<Tenmetsu>();

@@ -75,10 +75,14 @@ void MoveEndVorn::onStart() {
 void MoveEndVorn::OnFollow() { openAddress(settings::kMakerTwitter); }
 void MoveEndVorn::OnReview() { openAddress(settings::kStorePage); }
 void MoveEndVorn::GamesApp() { openAddress(settings::kMakerStorePage); }
-void MoveEndVorn::OnTitle() { transitionTo("vorntitle", 3); }
+void MoveEndVorn::OnTitle() {
+    if (AdmobOP* a = advert.get()) return a->ShowOrGo();
+    transitionTo("vorntitle", 3);
+}
 
 void MoveEndVorn::reflect(engine::ClassBuilder<MoveEndVorn>& c) {
     c.field("EndBGM", &MoveEndVorn::EndBGM)
+        .field("advert", &MoveEndVorn::advert)
         .op("OnFollow", &MoveEndVorn::OnFollow)
         .op("OnReview", &MoveEndVorn::OnReview)
         .op("GamesApp", &MoveEndVorn::GamesApp)

@@ -5,6 +5,7 @@
 #include "engine/ClassBuilder.h"
 #include "engine/Script.h"
 #include "engine/ui/SoundSource.h"
+#include "game/ads/AdmobOP.h"
 
 namespace vorn::game {
 
@@ -51,11 +52,16 @@ private:
 };
 
 // Both ending scenes: the ending music unless switched off, the maker's pages, back to the title.
+// The way back to the title is where the scene-change advert shows: the room is left and the
+// next game not yet begun.
 class MoveEndVorn : public engine::Script {
 public:
     static constexpr std::string_view kClassName = "MoveEndVorn";
 
     engine::Handle<engine::SoundSource> EndBGM;
+    // Optional: OnTitle goes to the title through this advert (its next scene), which fades its
+    // cover in, shows its advert if one has arrived and lets the title in once it is closed.
+    engine::Handle<AdmobOP> advert;
 
     void onStart() override;
     void OnFollow();
