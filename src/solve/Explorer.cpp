@@ -54,6 +54,8 @@ std::vector<T> joined(std::vector<T> a, const std::vector<T>& b) {
 
 Explorer::Explorer(RoomProbe& probe, const SolveDesign& design) : _probe(probe), _design(design), _cache(probe) {
     _progress = std::getenv("VORN_SOLVE_PROGRESS") != nullptr;
+    // VORN_SOLVE_MAX_STATES: stop after expanding that many states, to compare runs.
+    if (const char* cap = std::getenv("VORN_SOLVE_MAX_STATES")) _maxExpanded = std::strtoul(cap, nullptr, 10);
     std::set<int> views;
     for (const DesignStep& s : design.steps) {
         if (s.doneKind == "view") views.insert(s.doneValue);
@@ -61,6 +63,9 @@ Explorer::Explorer(RoomProbe& probe, const SolveDesign& design) : _probe(probe),
     }
     _watched.assign(views.begin(), views.end());
     if (_watched.size() > 64) _watched.resize(64);
+    _seenBit.assign(static_cast<std::size_t>(game::kViewCount) + 1, 0);
+    for (std::size_t i = 0; i < _watched.size(); ++i)
+        if (_watched[i] >= 0 && _watched[i] <= game::kViewCount) _seenBit[static_cast<std::size_t>(_watched[i])] |= std::uint64_t{1} << i;
     for (const DesignStep& s : design.steps)
         for (const auto& set : s.clues)
             for (int v : set) _clueOnly |= seenAt({v, -1});
@@ -75,10 +80,8 @@ bool Explorer::seenView(std::uint64_t seen, int view) const {
 }
 
 std::uint64_t Explorer::seenAt(Screen s) const {
-    if (s.closeUp >= 0) return 0;
-    for (std::size_t i = 0; i < _watched.size(); ++i)
-        if (_watched[i] == s.view) return std::uint64_t{1} << i;
-    return 0;
+    if (s.closeUp >= 0 || s.view < 0 || static_cast<std::size_t>(s.view) >= _seenBit.size()) return 0;
+    return _seenBit[static_cast<std::size_t>(s.view)];
 }
 
 // A watched view matters to the future while it is a clue of a lock not yet open, while it
@@ -197,7 +200,7 @@ Explorer::Place Explorer::walk(const Entry& e) {
         Place p = walkOnce(e, stop);
         // A clue view from which the walk cannot come back to the entry is an event of its own.
         std::uint64_t oneWay = 0;
-        for (const auto& [screen, route] : p.route) oneWay |= seenAt(screen) & unseen & _clueOnly & ~p.merged & ~stop;
+        for (Screen screen : p.screens) oneWay |= seenAt(screen) & unseen & _clueOnly & ~p.merged & ~stop;
         if (!oneWay) return p;
         stop |= oneWay;
     }
@@ -205,43 +208,12 @@ Explorer::Place Explorer::walk(const Entry& e) {
 
 Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
     Place p;
-    std::multimap<std::size_t, Screen> queue{{0, e.at}};
-    // The steps between the place's screens, to know which clue views lead back to the entry
-    // and to lead the way to a lock past the clues it needs.
-    std::map<Screen, std::vector<std::pair<Screen, std::vector<Tap>>>> steps;
-    auto addStep = [](auto& all, Screen from, Screen to, std::vector<Tap> taps) {
-        auto& out = all[from];
-        for (const auto& [s, t] : out)
-            if (s == to) return;
-        out.push_back({to, std::move(taps)});
-    };
-    auto pathBetween = [&](Screen from, Screen to, std::vector<Tap>& out) {
-        std::map<Screen, std::pair<Screen, const std::vector<Tap>*>> via{{from, {from, nullptr}}};
-        std::vector<Screen> frontier{from};
-        for (std::size_t i = 0; i < frontier.size() && !via.count(to); ++i)
-            for (const auto& [next, taps] : steps[frontier[i]])
-                if (via.emplace(next, std::make_pair(frontier[i], &taps)).second) frontier.push_back(next);
-        if (!via.count(to)) return false;
-        std::vector<const std::vector<Tap>*> parts;
-        for (Screen s = to; s != from; s = via[s].first) parts.push_back(via[s].second);
-        for (auto it = parts.rbegin(); it != parts.rend(); ++it) out.insert(out.end(), (*it)->begin(), (*it)->end());
-        return true;
-    };
-    auto mergedNow = [&] {
-        std::map<Screen, std::vector<Screen>> back;
-        for (const auto& [from, out] : steps)
-            for (const auto& [to, taps] : out) back[to].push_back(from);
-        std::set<Screen> reach{e.at};
-        std::vector<Screen> frontier{e.at};
-        for (std::size_t i = 0; i < frontier.size(); ++i)
-            for (Screen s : back[frontier[i]])
-                if (reach.insert(s).second) frontier.push_back(s);
-        std::uint64_t merged = 0;
-        for (Screen s : reach) merged |= seenAt(s) & _clueOnly & ~e.seen & ~stop;
-        return merged;
-    };
-    p.route[e.at] = {};
-    std::set<Screen> walked;
+    // The steps between the place's screens tell which clue views lead back to the entry and
+    // lead the way to a lock past the clues it needs.
+    ScreenGraph& graph = _graph;
+    graph.reset(e.at, &_seenBit, _clueOnly & ~e.seen & ~stop);
+    auto pathBetween = [&](Screen from, Screen to, std::vector<Tap>& out) { return graph.pathBetween(from, to, out); };
+    auto mergedNow = [&] { return graph.merged(); };
     std::vector<std::pair<Screen, std::size_t>> answers;
     std::set<std::pair<Screen, std::size_t>> tried;
 
@@ -257,20 +229,17 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
             p.moves.push_back(std::move(m));
             return;
         }
-        addStep(steps, m.from, o.screen, m.taps);
-        if (p.route.count(o.screen)) return;
-        p.route[o.screen] = joined(p.route[m.from], m.taps);
-        queue.insert({p.route[o.screen].size(), o.screen});
+        graph.addStep(m.from, o.screen, StepTaps::of(m.taps));
+        graph.discover(m.from, o.screen, m.taps);
     };
 
     std::uint64_t merged = 0;
     bool first = true;
     while (true) {
-        while (!queue.empty()) {
-            const Screen at = queue.begin()->second;
-            queue.erase(queue.begin());
-            if (!walked.insert(at).second) continue;
-            _shown.insert(at);
+        while (!graph.empty()) {
+            const Screen at = graph.pop();
+            if (!graph.walk(at)) continue;
+            _shown[static_cast<std::size_t>(ScreenGraph::indexOf(at))] = true;
             ensure(e.snapshot);
             _probe.show(at);
             for (const RoomProbe::Part part : {RoomProbe::Part::Strips, RoomProbe::Part::Bar}) {
@@ -339,13 +308,13 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
                     _figures.tapsSaved += r.item ? 2 : 1;
                     // Most taps lead where the walk has been.
                     if (!o.ending && !selectedItem(o.flags) && withoutSelection(o.flags) == e.flags && !(seenAt(o.screen) & stop) &&
-                        (o.screen == at || p.route.count(o.screen))) {
+                        (o.screen == at || graph.found(o.screen))) {
                         if (o.screen != at) {
                             _acting[r.control] = true;
-                            std::vector<Tap> taps;
-                            if (r.item) taps.push_back({_probe.indexOf(_probe.slot(r.item))});
-                            taps.push_back({r.control});
-                            addStep(steps, at, o.screen, std::move(taps));
+                            StepTaps taps;
+                            if (r.item) taps.taps[taps.count++] = {_probe.indexOf(_probe.slot(r.item))};
+                            taps.taps[taps.count++] = {r.control};
+                            graph.addStep(at, o.screen, taps);
                         }
                         continue;
                     }
@@ -434,7 +403,7 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
             }
         }
         const std::uint64_t now = mergedNow();
-        if (queue.empty() && now == merged) break;
+        if (graph.empty() && now == merged) break;
         merged = now;
     }
     p.merged = merged;
@@ -445,8 +414,10 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
     }
     for (Move& m : p.moves) {
         m.taps.back().waitAfter = m.outcome.waited;
-        if (m.lead.empty()) m.lead = p.route[m.from];
+        if (m.lead.empty()) m.lead = graph.route(m.from);
     }
+    for (int i : graph.foundList()) p.screens.push_back(ScreenGraph::screenAt(i));
+    std::sort(p.screens.begin(), p.screens.end());
     return p;
 }
 
@@ -476,6 +447,8 @@ void Explorer::run() {
         _queue.erase(_queue.begin());
         State& s = _states[static_cast<std::size_t>(id)];
         if (s.expanded) continue;
+        if (_maxExpanded && _expanded >= _maxExpanded) break;
+        ++_expanded;
         s.expanded = true;
         const Place place = std::move(_pending[static_cast<std::size_t>(id)]);
         _pending[static_cast<std::size_t>(id)] = {};
@@ -497,19 +470,42 @@ void Explorer::run() {
         if (_reachedBits[c]) _reached.insert(c);
         if (_acting[c]) _actingSet.insert(c);
     }
-    _screens.insert(_shown.begin(), _shown.end());
+    for (int i = 0; i < ScreenGraph::kScreens; ++i)
+        if (_shown[static_cast<std::size_t>(i)]) _screens.insert(ScreenGraph::screenAt(i));
     _figures.states = _states.size();
     _figures.entries = _entries.size();
     for (const Snapshot& s : _snapshots) _figures.snapshotBytes += s.bytes();
     _figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    // VORN_SOLVE_DUMP: every state and its moves, to compare two runs line by line.
+    if (const char* dump = std::getenv("VORN_SOLVE_DUMP")) {
+        if (std::FILE* f = std::fopen(dump, "w")) {
+            for (std::size_t i = 0; i < _states.size(); ++i) {
+                const State& st = _states[i];
+                std::string flags;
+                for (std::size_t k = 0; k < st.flags.size(); ++k)
+                    if (st.flags[k]) flags += std::to_string(k) + ",";
+                std::string taps;
+                for (const Tap& t : pathTo(static_cast<int>(i))) taps += std::to_string(t.object) + " ";
+                std::fprintf(f, "%zu flags %s seen %llx place %zu entry %d:%d ending %d distance %ld parent %d next", i, flags.c_str(),
+                             static_cast<unsigned long long>(st.seen), st.place, st.entry.view, st.entry.closeUp, st.ending, st.distance, st.parent);
+                for (int n : st.next) std::fprintf(f, " %d", n);
+                std::fprintf(f, " taps %s\n", taps.c_str());
+            }
+            for (const auto& [screens, number] : _places) {
+                std::fprintf(f, "place %zu:", number);
+                for (Screen sc : screens) std::fprintf(f, " %d:%d", sc.view, sc.closeUp);
+                std::fprintf(f, "\n");
+            }
+            std::fclose(f);
+        }
+    }
 }
 
 // The place's number, by its screens; its routes are not needed once its moves hold their leads.
 std::size_t Explorer::keyPlace(Place& p) {
-    std::vector<Screen> screens;
-    for (const auto& [s, r] : p.route) screens.push_back(s);
-    p.route.clear();
-    return _places.emplace(std::move(screens), _places.size()).first->second;
+    const std::size_t n = _places.emplace(std::move(p.screens), _places.size()).first->second;
+    p.screens.clear();
+    return n;
 }
 
 void Explorer::addState(State s, Place p, const std::string& key) {

@@ -6,24 +6,14 @@
 #include <set>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "solve/RoomProbe.h"
+#include "solve/ScreenGraph.h"
 #include "solve/SolveDesign.h"
 #include "solve/TapCache.h"
 
 namespace vorn::solve {
-
-struct ScreenHash {
-    std::size_t operator()(Screen s) const { return std::hash<long long>()(static_cast<long long>(s.view) * 1000 + s.closeUp); }
-};
-
-// One tap of a way through the room, and how long the timed steps it started ran.
-struct Tap {
-    std::uint32_t object;
-    double waitAfter = 0;
-};
 
 // A state: the progress flags (no item selected: the selection is a tap away and is not
 // saved), which of the watched views (clues, done-marks) have been shown, and the place: every
@@ -92,7 +82,7 @@ public:
 
 private:
     struct Place {
-        std::map<Screen, std::vector<Tap>> route;  // the taps from the entry (dropped once keyed)
+        std::vector<Screen> screens;  // in order (dropped once keyed)
         std::vector<Move> moves;
         std::uint64_t merged = 0;  // clue views of the place seen by walking there and back
         std::vector<std::pair<std::uint64_t, std::vector<Tap>>> tours;  // per merged view: there and back
@@ -149,7 +139,9 @@ private:
     std::set<Screen> _screens;
     std::set<std::uint32_t> _reached, _actingSet;
     std::vector<bool> _reachedBits, _acting;
-    std::unordered_set<Screen, ScreenHash> _shown;
+    std::vector<bool> _shown = std::vector<bool>(ScreenGraph::kScreens, false);
+    std::vector<std::uint64_t> _seenBit;  // per view: its bit among the watched views
+    ScreenGraph _graph;
     std::vector<ControlInfo> _info;
     std::vector<Edge> _edges;
     std::size_t _engineAt = SIZE_MAX;  // the snapshot the engine is in (strips apart), or none
@@ -157,6 +149,7 @@ private:
     ExploreFigures _figures;
     bool _progress = false;  // VORN_SOLVE_PROGRESS: a line on stderr every thousand states
     std::size_t _reported = 0;
+    std::size_t _maxExpanded = 0, _expanded = 0;
 };
 
 }  // namespace vorn::solve

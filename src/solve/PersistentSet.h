@@ -1,0 +1,72 @@
+#pragma once
+
+#include <bitset>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace vorn::solve {
+
+// The progress flags (0..255) and the watched views' seen bits (256 + i) as one set.
+using ModelBits = std::bitset<320>;
+
+// What one move of the game (a control, tapped with an item selected or none) may do, read
+// from the game's tables: the flags it reads (its cases' tests), those it may write, and
+// those that decide whether it can be tapped at all (its screen reachable, its item in the
+// bar). A move whose operations are not known reads and writes everything.
+struct ModelMove {
+    std::string name;
+    bool known = true;
+    ModelBits reads, writes, available;
+    ModelBits clears;  // the part of `writes` it may clear
+    // Each case that has an effect, as the literals it needs: a flag (or seen bit) set or clear.
+    struct Literal {
+        int bit;
+        bool set;
+    };
+    std::vector<std::vector<Literal>> cases;
+};
+
+// A step of the design: the bit that marks it done and the bits of the steps it needs.
+struct ModelStep {
+    int done;
+    std::vector<int> needs;
+};
+
+// A move enabled at a state, with what it actually changes there.
+struct EnabledMove {
+    int move;  // in the model
+    ModelBits set, cleared;
+};
+
+// Chooses, at a state, one enabled move that is a persistent set on its own (docs/solve.md):
+// every move of the game that is not blocked from the state on every path without it is
+// independent of it; its changes only set bits nothing clears (so no cycle postpones another
+// move for ever); and if it completes a step, every move that completes a step needing that
+// one is blocked (so a shortcut stays in some order the search explores).
+class PersistentSet {
+public:
+    PersistentSet(std::vector<ModelMove> moves, std::vector<ModelStep> steps);
+
+    // The index in `enabled` of the move to explore alone, or -1 to explore them all.
+    int choose(const ModelBits& state, const std::vector<EnabledMove>& enabled) const;
+
+    // m' cannot have an effect on a path from `state` that avoids `by`: each of its cases
+    // needs a literal false at `state` that no move other than `by` can make true.
+    bool blocked(int move, const ModelBits& state, int by) const;
+    bool independent(const EnabledMove& m, int other) const;
+
+    const std::vector<ModelMove>& moves() const { return _moves; }
+
+private:
+    bool monotone(const EnabledMove& m) const;
+    bool completes(const ModelBits& bits, const ModelStep& step) const { return step.done >= 0 && bits.test(static_cast<std::size_t>(step.done)); }
+
+    std::vector<ModelMove> _moves;
+    std::vector<ModelStep> _steps;
+    std::vector<std::vector<int>> _writers;  // per bit: the known moves that may write it
+    std::vector<int> _unknown;               // moves that may write anything
+    ModelBits _clearable;                    // bits some known move may clear
+};
+
+}  // namespace vorn::solve

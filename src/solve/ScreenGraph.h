@@ -1,0 +1,92 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "game/room/Positions.h"
+#include "solve/RoomProbe.h"
+
+namespace vorn::solve {
+
+// One tap of a way through the room, and how long the timed steps it started ran.
+struct Tap {
+    std::uint32_t object;
+    double waitAfter = 0;
+};
+
+// The taps of one step between two screens: at most a slot, the control, and the slot again
+// to put the item down.
+struct StepTaps {
+    std::array<Tap, 3> taps{};
+    std::uint8_t count = 0;
+    static StepTaps of(const std::vector<Tap>& taps);
+    void appendTo(std::vector<Tap>& out) const { out.insert(out.end(), taps.begin(), taps.begin() + count); }
+};
+
+// The screens one walk of a place has found, in flat arrays indexed by screen and reused from
+// walk to walk (a walk meets about 200 screens, many thousand times): each screen's way from
+// the entry as a parent and the step's taps, the queue nearest first, the steps between
+// screens, and which screens lead back to the entry. Nothing is allocated per screen.
+class ScreenGraph {
+public:
+    static constexpr int kScreens = (game::kViewCount + 1) * (game::kCloseUpCount + 1);
+    static int indexOf(Screen s);
+    static Screen screenAt(int index);
+
+    // `seenBit`: per view, its bit among the watched views; `counted`: the bits that count when
+    // a screen leads back to the entry.
+    void reset(Screen entry, const std::vector<std::uint64_t>* seenBit, std::uint64_t counted);
+
+    bool found(Screen s) const { return _found[static_cast<std::size_t>(indexOf(s))] == _walk; }
+    // Finds `to` from `from` by `taps` (the first way found is kept) and queues it.
+    void discover(Screen from, Screen to, const std::vector<Tap>& taps);
+    bool empty();
+    Screen pop();  // the nearest screen queued, first in first out among equals
+    // Marks the screen walked; false if it was already.
+    bool walk(Screen s);
+    const std::vector<int>& foundList() const { return _order; }
+    std::vector<Tap> route(Screen s) const;
+
+    // A step between two screens of the place (the first taps found for a pair are kept).
+    void addStep(Screen from, Screen to, const StepTaps& taps);
+    // Appends the taps of the shortest way by steps; false if there is none.
+    bool pathBetween(Screen from, Screen to, std::vector<Tap>& out);
+    // The counted bits of the screens that lead back to the entry by steps.
+    std::uint64_t merged() const { return _merged; }
+
+private:
+    std::uint64_t bitOf(int index) const;
+    void markBack(int index);
+
+    std::uint32_t _walk = 0;
+    std::vector<std::uint32_t> _found = std::vector<std::uint32_t>(kScreens, 0);
+    std::vector<std::uint32_t> _walked = std::vector<std::uint32_t>(kScreens, 0);
+    std::vector<std::uint32_t> _back = std::vector<std::uint32_t>(kScreens, 0);
+    std::vector<int> _parent = std::vector<int>(kScreens, -1);
+    std::vector<StepTaps> _via = std::vector<StepTaps>(kScreens);
+    std::vector<std::uint32_t> _depth = std::vector<std::uint32_t>(kScreens, 0);
+    std::vector<int> _order;
+    std::vector<std::vector<int>> _buckets;  // queued screens by depth
+    std::vector<std::size_t> _bucketRead;
+    std::size_t _lowest = 0;
+    struct Edge {
+        int from, to;
+        StepTaps taps;
+        int nextOut, nextIn;
+    };
+    std::vector<Edge> _edges;
+    std::vector<std::uint32_t> _edgeWalk = std::vector<std::uint32_t>(kScreens, 0);
+    std::vector<int> _firstOut = std::vector<int>(kScreens, -1), _lastOut = std::vector<int>(kScreens, -1);
+    std::vector<int> _firstIn = std::vector<int>(kScreens, -1);
+    // pathBetween's search: its own generation, the edge each screen was reached by.
+    std::uint32_t _search = 0;
+    std::vector<std::uint32_t> _searched = std::vector<std::uint32_t>(kScreens, 0);
+    std::vector<int> _reachedBy = std::vector<int>(kScreens, -1);
+    std::vector<int> _frontier, _stack;
+    const std::vector<std::uint64_t>* _seenBit = nullptr;
+    std::uint64_t _counted = 0, _merged = 0;
+    int _entry = 0;
+};
+
+}  // namespace vorn::solve
