@@ -6,7 +6,7 @@
 //                                             content build's conversion of them
 //   vorn_picture_bench --visit DIR walk|jumps [BUDGET_MB [WxH]]
 //                                             every view in turn (a player tapping along the
-//                                             strip, three frames a view) or in far jumps
+//                                             strip, a frame a view) or in far jumps
 //                                             (each view far from the last, the neighbours given
 //                                             time to load), then the figures on one line
 // Needs a display (Xvfb) or SDL_VIDEODRIVER=offscreen; scripts/picture-bench.sh runs both
@@ -166,7 +166,7 @@ int visit(const std::string& dir, const std::string& how, std::size_t budgetMb, 
             if (jumps) {
                 app.textures().finishPrefetch();
             } else {
-                for (int f = 0; f < 3; ++f) frameAt60();
+                frameAt60();
             }
         }
         std::sort(taps.begin(), taps.end());
