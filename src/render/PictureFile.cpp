@@ -24,48 +24,79 @@ bool isAssetName(std::string_view name) {
            name.find("..") == std::string_view::npos;
 }
 
-SurfacePtr loadPictureFile(const std::string& folder, const std::string& name, std::string& error, std::string* warning) {
+namespace {
+
+// Opens the PNG and reads its header alone: the size is checked before a byte of pixels is
+// decoded, since a small file can claim a picture of gigabytes. The image's format is set to the
+// textures' byte order.
+bool beginRead(const std::string& folder, const std::string& name, png_image& image, std::string& path, bool& opaque,
+               std::string& error) {
     if (!isAssetName(name)) {
         error = "picture \"" + name + "\" refused: not an asset name";
-        return nullptr;
+        return false;
     }
-    const std::string path = folder + "/" + name + ".png";
-    // libpng reads the header alone here: the size is checked before a byte of pixels is
-    // decoded, since a small file can claim a picture of gigabytes.
-    png_image image{};
+    path = folder + "/" + name + ".png";
+    image = png_image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) {
         error = "picture \"" + name + "\" cannot be loaded from " + path + ": " + pngMessage(image);
-        return nullptr;
+        return false;
     }
     const platform::PictureSize size{image.width, image.height};
     if (const std::string problem = platform::pictureSizeProblem(size); !problem.empty()) {
         png_image_free(&image);
         error = "picture \"" + name + "\" refused: " + path + " is " + problem;
-        return nullptr;
+        return false;
     }
     // Pictures without transparency become textures without alpha, which are copied, not blended.
-    // Both formats hold blue, green, red and alpha (or unused) bytes in memory order.
-    const bool opaque = (image.format & PNG_FORMAT_FLAG_ALPHA) == 0;
+    opaque = (image.format & PNG_FORMAT_FLAG_ALPHA) == 0;
+    // Both texture formats hold blue, green, red and alpha (or unused) bytes in memory order.
 #if SDL_BYTEORDER == SDL_BIG_ENDIAN
     image.format = PNG_FORMAT_ARGB;
 #else
     image.format = PNG_FORMAT_BGRA;
 #endif
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.width), static_cast<int>(size.height), 32,
+    return true;
+}
+
+bool finishRead(png_image& image, void* pixels, int pitch, const std::string& name, const std::string& path, std::string& error,
+                std::string* warning) {
+    if (!png_image_finish_read(&image, nullptr, pixels, pitch, nullptr)) {
+        error = "picture \"" + name + "\" cannot be loaded from " + path + ": " + pngMessage(image);
+        return false;
+    }
+    if (warning && (image.warning_or_error & PNG_IMAGE_WARNING))
+        *warning = "picture \"" + name + "\" from " + path + ": " + pngMessage(image);
+    return true;
+}
+
+}  // namespace
+
+SurfacePtr loadPictureFile(const std::string& folder, const std::string& name, std::string& error, std::string* warning) {
+    png_image image{};
+    std::string path;
+    bool opaque = true;
+    if (!beginRead(folder, name, image, path, opaque, error)) return nullptr;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width), static_cast<int>(image.height), 32,
                                                       opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888));
     if (!surface) {
         png_image_free(&image);
         error = "picture \"" + name + "\" cannot be made a surface: " + SDL_GetError();
         return nullptr;
     }
-    if (!png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr)) {
-        error = "picture \"" + name + "\" cannot be loaded from " + path + ": " + pngMessage(image);
-        return nullptr;
-    }
-    if (warning && (image.warning_or_error & PNG_IMAGE_WARNING))
-        *warning = "picture \"" + name + "\" from " + path + ": " + pngMessage(image);
+    if (!finishRead(image, surface->pixels, surface->pitch, name, path, error, warning)) return nullptr;
     return surface;
+}
+
+bool decodePictureFile(const std::string& folder, const std::string& name, PicturePixels& into, std::string& error,
+                       std::string* warning) {
+    png_image image{};
+    std::string path;
+    if (!beginRead(folder, name, image, path, into.opaque, error)) return false;
+    into.width = static_cast<int>(image.width);
+    into.height = static_cast<int>(image.height);
+    into.bytes.resize(into.size());
+    return finishRead(image, into.bytes.data(), into.pitch(), name, path, error, warning);
 }
 
 SurfacePtr placeholderSurface() {

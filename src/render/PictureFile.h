@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "PicturePixels.h"
 #include "SdlHandles.h"
 
 namespace vorn::render {
@@ -17,6 +18,16 @@ bool isAssetName(std::string_view name);
 // libpng warns of in a picture it could read goes to `warning`. Safe to call from several threads.
 SurfacePtr loadPictureFile(const std::string& folder, const std::string& name, std::string& error,
                            std::string* warning = nullptr);
+
+// The same into `into`, whose buffer is reused: the pixels a texture of into.format() takes as
+// they are. False with the reason in `error`.
+bool decodePictureFile(const std::string& folder, const std::string& name, PicturePixels& into, std::string& error,
+                       std::string* warning = nullptr);
+
+// The folder beside a picture folder that holds its pictures made at half their size, where the
+// content build made them (tools/genart): a window that shows pictures at half size or less
+// decodes a quarter of the pixels.
+inline constexpr const char* kHalfSizeFolder = "half";
 
 // The stand-in for a picture that cannot be loaded: a small magenta/black checker, drawn with
 // nearest scaling so it shows on screen.

@@ -65,11 +65,21 @@ protected:
         cache->attach(renderer.get());
         return *cache;
     }
-    void writePng(const std::string& name, int w, int h) {
+    void writePng(const std::string& name, int w, int h, SDL_Color colour = {40, 160, 90, 255}, const std::string& in = "") {
         render::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
         ASSERT_TRUE(s);
-        SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 40, 160, 90, 255));
-        ASSERT_EQ(IMG_SavePNG(s.get(), (folder + "/" + name + ".png").c_str()), 0) << IMG_GetError();
+        SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, colour.r, colour.g, colour.b, colour.a));
+        std::filesystem::create_directories(folder + in);
+        ASSERT_EQ(IMG_SavePNG(s.get(), (folder + in + "/" + name + ".png").c_str()), 0) << IMG_GetError();
+    }
+    // The red of the picture's texture drawn over the whole target.
+    int drawnRed(SDL_Texture* t) {
+        SDL_RenderClear(renderer.get());
+        SDL_RenderCopy(renderer.get(), t, nullptr, nullptr);
+        SDL_RenderFlush(renderer.get());
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(static_cast<const Uint32*>(target->pixels)[0], target->format, &r, &g, &b);
+        return r;
     }
     // Each name drawn in a frame of its own, in order.
     void drawInTurn(const Names& names) {
@@ -313,6 +323,66 @@ TEST_F(DesktopTextureCache, TheDecoderKeepsOnlyWhatTheLatestRequestWants) {
     decoder.waitIdle();
     decoder.request({"d", "d", "e"});
     EXPECT_EQ(finishedNames(), (Names{"d", "e"}));
+}
+
+// A request that replaces another before its pictures are decoded leaves them undecoded: only
+// those the workers had already begun are decoded, and let go.
+TEST_F(DesktopTextureCache, StalePrefetchesAreSkippedAndTheirDecodesLetGo) {
+    for (int threads : {1, 2}) {
+        SCOPED_TRACE(std::to_string(threads) + " workers");
+        PictureDecoder decoder(folder, threads);
+        decoder.request({"a", "b", "c", "d"});
+        decoder.request({"e"});
+        decoder.waitIdle();
+        EXPECT_LE(decoder.started(), static_cast<std::uint64_t>(threads) + 1);
+        EXPECT_EQ(decoder.wasted(), decoder.started() - 1);
+        const auto finished = decoder.takeFinished(10);
+        ASSERT_EQ(finished.size(), 1u);
+        EXPECT_EQ(finished[0].name, "e");
+    }
+}
+
+// A window that shows the canvas at half size keeps half-size textures, from the content's
+// half-size copy where there is one (a different colour here, to tell which was read) and scaled
+// down from the whole picture where there is none.
+TEST_F(DesktopTextureCache, TexturesAreKeptAtTheSizeTheWindowShowsThem) {
+    writePng("a", kSide / 2, kSide / 2, {200, 0, 0, 255}, "/half");
+    make(5).setScale(0.5f);
+    for (auto [name, red] : {std::pair{"a", 200}, std::pair{"b", 40}}) {
+        cache->beginFrame();
+        SDL_Texture* t = cache->picture(name);
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(w, kSide / 2) << name;
+        EXPECT_EQ(h, kSide / 2) << name;
+        EXPECT_EQ(drawnRed(t), red) << name;
+    }
+    EXPECT_EQ(cache->bytes(), 2 * kPicture / 4);
+    cache->setScale(1);
+    EXPECT_EQ(cache->count(), 0u) << "textures of another size are let go";
+}
+
+// An evicted texture of the size the next picture needs is filled with that picture; one of
+// another size is freed.
+TEST_F(DesktopTextureCache, EvictedTexturesAreFilledAgainWithPicturesOfTheirSize) {
+    writePng("red", kSide, kSide, {220, 0, 0, 255});
+    writePng("small", kSide / 2, kSide / 2);
+    make(2);
+    drawInTurn({"a", "b", "red"});
+    EXPECT_EQ(cache->reused(), 1u);
+    EXPECT_EQ(cache->evictionOrder(), (Names{"b", "red"}));
+    cache->beginFrame();
+    EXPECT_EQ(drawnRed(cache->picture("red")), 220) << "the reused texture shows the new picture";
+    drawInTurn({"small"});
+    EXPECT_EQ(cache->reused(), 1u);
+}
+
+TEST(DesktopTextureBudget, FollowsTheMachinesMemory) {
+    constexpr std::size_t MB = std::size_t{1} << 20;
+    const std::pair<std::uint64_t, std::size_t> cases[] = {
+        {0, 128 * MB}, {512, 64 * MB}, {2047, 64 * MB}, {2048, 128 * MB}, {4095, 128 * MB}, {4096, 256 * MB}, {65536, 256 * MB},
+    };
+    for (auto [system, budget] : cases) EXPECT_EQ(TextureCache::budgetFor(system), budget) << system << " MB";
 }
 
 TEST_F(DesktopTextureCache, AMissingPrefetchedPictureWarnsOnceAndDrawsThePlaceholder) {

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <random>
 
 #include <png.h>
@@ -59,30 +60,61 @@ TEST(Png, PicturesReadBackWithTheSameSizeAndPixels) {
     }
 }
 
-// An alpha plane with a see-through pixel makes a 32-bit PNG; a wholly opaque one stays 24-bit.
-TEST(Png, AnAlphaPlaneIsKeptWhenItSeesThrough) {
-    Picture picture = makePicture(3, 2, false);
-    picture.alpha = {255, 0, 128, 255, 255, 1};
-    const auto png = encodePng(picture);
-    ASSERT_GT(png.size(), 26u);
-    EXPECT_EQ(png[25], 6) << "colour type RGBA";
+// Reads with libpng as RGBA, alpha kept as it is (libpng leaves 8-bit samples unchanged).
+std::vector<std::uint8_t> decodeRgba(const std::vector<std::uint8_t>& png) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return {};
     image.format = PNG_FORMAT_RGBA;
     std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) << image.message;
-    for (std::size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(rgba[4 * i + 3], picture.alpha[i]) << i;
-        if (picture.alpha[i] == 255) {  // libpng leaves opaque pixels as they are
-            EXPECT_EQ(rgba[4 * i], picture.rgb[3 * i]) << i;
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return {};
+    return rgba;
+}
+
+// The writer picks the cheapest layout that keeps every pixel, and every layout reads back exact.
+TEST(Png, EachPictureIsWrittenInTheCheapestExactLayout) {
+    const auto grey = [](int i) { return static_cast<std::uint8_t>(i * 7); };
+    struct Case {
+        const char* name;
+        std::function<void(Picture&, int)> pixel;  // sets pixel i of a picture of 300 × 2
+        bool withAlpha;
+        int colourType;
+    };
+    const Case cases[] = {
+        {"opaque grey", [&](Picture& p, int i) { p.rgb[3 * i] = p.rgb[3 * i + 1] = p.rgb[3 * i + 2] = grey(i); }, false, 0},
+        {"opaque grey with an opaque alpha plane",
+         [&](Picture& p, int i) { p.rgb[3 * i] = p.rgb[3 * i + 1] = p.rgb[3 * i + 2] = grey(i); }, true, 0},
+        {"256 colours", [](Picture& p, int i) { p.rgb[3 * i] = static_cast<std::uint8_t>(i % 256), p.rgb[3 * i + 2] = 9; }, false, 3},
+        {"a few colours, some see-through",
+         [](Picture& p, int i) { p.rgb[3 * i] = static_cast<std::uint8_t>(i % 5 * 40), p.alpha[i] = i % 3 ? 255 : 0; }, true, 3},
+        {"257 colours", [](Picture& p, int i) { p.rgb[3 * i] = static_cast<std::uint8_t>(i % 257), p.rgb[3 * i + 1] = i % 257 == 256; }, false, 2},
+        {"many greys, see-through",
+         [](Picture& p, int i) { p.rgb[3 * i] = p.rgb[3 * i + 1] = p.rgb[3 * i + 2] = static_cast<std::uint8_t>(i), p.alpha[i] = static_cast<std::uint8_t>(i / 3); },
+         true, 4},
+        {"many colours, see-through",
+         [](Picture& p, int i) { p.rgb[3 * i] = static_cast<std::uint8_t>(i), p.rgb[3 * i + 1] = static_cast<std::uint8_t>(i / 2), p.alpha[i] = static_cast<std::uint8_t>(i / 3); },
+         true, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture picture{300, 2, std::vector<std::uint8_t>(300 * 2 * 3, 0), {}};
+        if (c.withAlpha) picture.alpha.assign(300 * 2, 255);
+        for (int i = 0; i < 600; ++i) c.pixel(picture, i);
+        const auto png = encodePng(picture);
+        ASSERT_GT(png.size(), 26u);
+        EXPECT_EQ(png[24], 8) << "8 bits a sample";
+        EXPECT_EQ(png[25], c.colourType);
+        const std::vector<std::uint8_t> rgba = decodeRgba(png);
+        ASSERT_EQ(rgba.size(), 600u * 4);
+        for (std::size_t i = 0; i < 600; ++i) {
+            const std::uint8_t a = picture.alpha.empty() ? 255 : picture.alpha[i];
+            ASSERT_EQ(rgba[4 * i + 3], a) << i;
+            for (std::size_t k = 0; k < 3; ++k) ASSERT_EQ(rgba[4 * i + k], picture.rgb[3 * i + k]) << i;
         }
     }
-
-    picture.alpha.assign(6, 255);
-    EXPECT_EQ(encodePng(picture)[25], 2) << "colour type RGB";
-    picture.alpha.resize(5);
-    EXPECT_TRUE(encodePng(picture).empty()) << "a short alpha plane";
+    Picture shortAlpha = makePicture(3, 2, false);
+    shortAlpha.alpha.assign(5, 255);
+    EXPECT_TRUE(encodePng(shortAlpha).empty()) << "a short alpha plane";
 }
 
 TEST(Png, PicturesThatDoNotMatchTheirBufferAreRefused) {

@@ -1,10 +1,12 @@
 // Draws the placeholder pictures that manifests describe: vorn-genart OUTDIR MANIFEST.json...
+// vorn-genart --sizes DIR stores every picture of DIR in its cheapest layout and at half size.
 #include <cstdio>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "Art.h"
+#include "Sizes.h"
 #include "platform/Files.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +15,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<std::string> errors;
+    if (std::string(argv[1]) == "--sizes") {
+        if (argc != 3) {
+            std::fprintf(stderr, "usage: vorn-genart --sizes DIR\n");
+            return 2;
+        }
+        vorn::tools::makePictureSizes(argv[2], errors);
+        for (auto& e : errors) std::fprintf(stderr, "vorn-genart: %s\n", e.c_str());
+        return errors.empty() ? 0 : 1;
+    }
     std::vector<vorn::tools::PictureSpec> pictures;
     for (int i = 2; i < argc; ++i) {
         std::string text, error;

@@ -14,6 +14,7 @@
 #include "render/FontSet.h"
 #include "render/Painter.h"
 #include "platform/Files.h"
+#include "platform/PngHeader.h"
 
 namespace vorn::frontends {
 
@@ -65,7 +66,9 @@ DesktopApp::DesktopApp(const DesktopOptions& options) : _options(options), _host
     _window = std::make_unique<Window>(_options.window, _log);
     _fonts = std::make_unique<render::FontSet>(render::FontFiles{}, game.language, _log);
     _painter = std::make_unique<render::Painter>(*_fonts);
-    _textures = std::make_unique<TextureCache>(game.contentFolder + "/pictures", _options.textureBudget, _log);
+    const std::size_t budget = _options.textureBudget ? _options.textureBudget
+                                                      : TextureCache::budgetFor(static_cast<std::uint64_t>(std::max(0, SDL_GetSystemRAM())));
+    _textures = std::make_unique<TextureCache>(game.contentFolder + "/pictures", budget, _log);
     _textures->attach(_window->renderer());
     _audio = std::make_unique<MixerAudio>(game.contentFolder + "/sounds", _log);
     _device = std::make_unique<DesktopDevice>(game.language, game.platform, _host.cacheFolder(), _log);
@@ -124,6 +127,7 @@ void DesktopApp::layout() { layout(engine()); }
 
 void DesktopApp::layout(engine::Engine& e) {
     _viewport = _window->viewport();
+    if (_textures) _textures->setScale(static_cast<float>(_viewport.w) / static_cast<float>(platform::kReferenceWidth));
     if (e.screenWidth() != _viewport.w || e.screenHeight() != _viewport.h) e.setScreenSize(_viewport.w, _viewport.h);
 }
 

@@ -25,7 +25,7 @@ class MixerAudio;
 struct DesktopOptions {
     HostOptions game;  // content, data folder, language, platform, first scene, classes, ads, log to stderr
     WindowOptions window;
-    std::size_t textureBudget = TextureCache::kDefaultBudget;
+    std::size_t textureBudget = 0;  // 0: TextureCache::budgetFor the machine's memory
 };
 
 // The game in a window, with sound: the game host with the window's device and sound, the

@@ -21,12 +21,18 @@ namespace vorn::frontends {
 // screen that alone needs more than the budget is drawn whole, over budget, with one warning. A
 // picture that cannot be loaded, or is refused for its size before it is decoded
 // (platform::pictureSizeProblem), is drawn as the checker placeholder with one warning per name.
-// A texture's cost is counted as 4 bytes a pixel.
+// Textures are kept at the size the window shows them (setScale); an evicted texture of the size
+// a new picture needs is filled again rather than freed and made anew. A texture's cost is
+// counted as 4 bytes a pixel.
 class TextureCache : public render::PictureSource {
 public:
     static constexpr std::size_t kDefaultBudget = std::size_t{256} << 20;
     // Uploads of prefetched pictures per frame: each is a copy of a whole picture, so a few at most.
     static constexpr int kUploadsPerFrame = 1;
+
+    // The budget for a machine with this much memory (0: not known): the default from 4 GB up,
+    // half of it from 2 GB, a quarter below.
+    static std::size_t budgetFor(std::uint64_t systemMegabytes);
 
     TextureCache(std::string folder, std::size_t budgetBytes, engine::Logger& log);
     ~TextureCache() override;
@@ -35,6 +41,8 @@ public:
 
     // Textures belong to one renderer; switching drops them (they are loaded again on use).
     void attach(SDL_Renderer* renderer);
+    // The window draws the canvas at this scale; textures made for another scale are dropped.
+    void setScale(float scale);
     // A new frame: what is drawn from now on belongs to it.
     void beginFrame() { ++_frame; }
 
@@ -56,6 +64,9 @@ public:
     bool resident(const std::string& name) const { return _index.count(name) != 0; }
     // Resident pictures, least recently drawn first: the order of eviction.
     std::vector<std::string> evictionOrder() const;
+    // Textures filled again after an eviction rather than made anew (tests, benchmarks).
+    std::uint64_t reused() const { return _reused; }
+    const PictureDecoder& decoder() const { return _decoder; }
 
 private:
     struct Entry {
@@ -66,9 +77,11 @@ private:
     };
 
     SDL_Texture* placeholder();
-    // Evicts the least recently drawn pictures not of this frame until `bytes` more fit.
-    bool makeRoom(std::size_t bytes);
-    SDL_Texture* insert(const std::string& name, render::SurfacePtr surface);
+    // Evicts the least recently drawn pictures not of this frame until `bytes` more fit; the
+    // first evicted texture of `like`'s size and format is handed back for reuse.
+    bool makeRoom(std::size_t bytes, const render::PicturePixels* like, render::TexturePtr* reusable);
+    // A texture of the decoded pixels; they go back to the decoder for its next picture.
+    SDL_Texture* insert(const std::string& name, render::PicturePixels pixels, render::TexturePtr reusable);
     void fail(const std::string& name, const std::string& why);
     // A picture that loaded with a warning from libpng: said once per name.
     void warnOnce(const std::string& name, const std::string& warning);
@@ -77,15 +90,17 @@ private:
     const std::size_t _budget;
     engine::Logger& _log;
     SDL_Renderer* _renderer = nullptr;
+    float _scale = 1;
     std::uint64_t _frame = 1;
     std::size_t _bytes = 0;
+    std::uint64_t _reused = 0;
     std::list<Entry> _entries;  // least recently drawn first
     std::unordered_map<std::string, std::list<Entry>::iterator> _index;
     std::set<std::string, std::less<>> _failed;
     std::set<std::string, std::less<>> _warned;
     render::TexturePtr _placeholder, _white;
     bool _warnedOverBudget = false;
-    PictureDecoder _decoder;  // last: its thread stops first
+    PictureDecoder _decoder;  // last: its threads stop first
 };
 
 }  // namespace vorn::frontends
