@@ -47,6 +47,9 @@ class Generator(unittest.TestCase):
         self.assertEqual(make(copy.deepcopy(DESIGN)), make(copy.deepcopy(DESIGN)))
 
     def test_broken_designs_are_refused_with_where_and_what(self):
+        def step(d, id):
+            return next(s for s in d["step"] if s["id"] == id)
+
         def drop_view(d):
             d["view"] = [v for v in d["view"] if v["n"] != 42]
 
@@ -66,7 +69,7 @@ class Generator(unittest.TestCase):
             view(d, 1)["spots"][0]["op"] = "Idou16vorn"
 
         def kesi_twice(d):
-            view(d, 1).setdefault("kesi", []).append({"n": 12, "box": [0, 0, 100, 100], "thing": "x"})
+            view(d, 1).setdefault("kesi", []).append({"n": 12, "box": [0, 0, 100, 100], "art": "screws"})
 
         def kesi_missing(d):
             view(d, 75).pop("kesi")
@@ -85,9 +88,6 @@ class Generator(unittest.TestCase):
 
         def unknown_icon(d):
             d["closeup"][0]["item"] = "icon-nothing"
-
-        def step(d, id):
-            return next(s for s in d["step"] if s["id"] == id)
 
         def no_done(d):
             step(d, "pump").pop("done")
@@ -117,7 +117,40 @@ class Generator(unittest.TestCase):
         def need_twice_named(d):
             step(d, "dish")["id"] = "flower"
 
+        # The pictures and the taps stay honest to each other.
+        def cord_not_drawn(d):
+            view(d, 73)["kesi"][1]["spots"][0].pop("art")
+
+        def unnamed_spot(d):
+            view(d, 134)["spots"][0]["thing"] = ""
+
+        def cover_not_drawn(d):
+            view(d, 134)["kesi"][0].pop("art")
+
+        def goes_nowhere(d):
+            view(d, 1)["spots"][0]["go"] = 1
+
+        def only_words(d):
+            view(d, 15).pop("art")
+
+        def closeup_without_its_thing(d):
+            next(c for c in d["closeup"] if c["name"] == "ITEM10_1").pop("art")
+
+        def way_out_of_a_sequence(d):
+            view(d, 84)["back"] = "Idou11vorn"
+
+        def clue_outside_the_chain(d):
+            step(d, "lock5")["clues"].append([70])
+
         cases = [
+            (cord_not_drawn, "kesi[1].spots[0]: 'Cord' acts when tapped, but is not drawn where it lies"),
+            (unnamed_spot, "spots[0]: a spot that acts needs its thing's name"),
+            (cover_not_drawn, "Kesi10 lies over 'Housing lock', which acts through it, but draws nothing"),
+            (goes_nowhere, "'Iron door' leads to its own view: it would be marked, and do nothing"),
+            (only_words, "view 15 shows only words"),
+            (closeup_without_its_thing, "close-up ITEM10_1 draws neither its item nor its art"),
+            (way_out_of_a_sequence, "view 84 shows sequence 1 while it runs"),
+            (clue_outside_the_chain, "view 70 gives the answer, but lies outside the step's chain"),
             (drop_view, "room.toml: view: no design for views [42]"),
             (twice, "view 1 is designed twice"),
             (unknown_op, "'Idou32vorn' is not a room handler"),
@@ -211,7 +244,7 @@ class Generator(unittest.TestCase):
             (no_ending, "room.toml: view[4].spots[0]: ending must be 2"),
             (no_close, "vornroom1.json: Canvas/PanelItems/ITEM1_1/Close: onTap: 'Items, ItemWakuVorn, ITEM_CLOSE' binds no operation"),
             (close_takes_an_argument, "'Items, ItemWakuVorn, ITEM_CLOSE' binds no operation"),
-            (no_field, "Canvas/PanelRooms/V003/Answer/Label: Text has no field 'fontSize'"),
+            (no_field, "Canvas/PanelRooms/V001/Title: Text has no field 'fontSize'"),
             (no_class, "the game registers no class 'TextLocalizer'"),
             (longer_run, "genroom.py: DIAL_FACES: lock 2 dial 1 turns from 0 to 4"),
             (fewer_panels, "sequence 3 needs 7 panel boxes, got 8"),

@@ -54,6 +54,7 @@ const SvgArt::Source* SvgArt::source(const std::string& name, std::string& error
         return error = path + ": not an SVG document with one root <svg> element", nullptr;
     Source s;
     s.viewBox = attribute(text.substr(open, openEnd - open), "viewBox");
+    s.colour = attribute(text.substr(open, openEnd - open), "color");
     if (std::sscanf(s.viewBox.c_str(), "%f %f %f %f", &s.x, &s.y, &s.w, &s.h) != 4 || s.w <= 0 || s.h <= 0)
         return error = path + ": the root <svg> needs a viewBox \"x y width height\"", nullptr;
     s.body = text.substr(openEnd + 1, close - openEnd - 1);
@@ -76,7 +77,8 @@ bool SvgArt::compose(const content::PictureSpec& p, std::string& document, std::
         if (d.rotate != 0)
             out << " transform=\"rotate(" << number(d.rotate) << " " << number(s->x + s->w / 2) << " " << number(s->y + s->h / 2)
                 << ")\"";
-        if (!d.color.empty()) out << " color=\"" << d.color.substr(0, 7) << "\"";
+        const std::string colour = d.color.empty() ? s->colour : d.color.substr(0, 7);
+        if (!colour.empty()) out << " color=\"" << colour << "\"";
         if (d.opacity < 1) out << " opacity=\"" << number(d.opacity) << "\"";
         out << ">" << s->body << "</g></svg>\n";
     }

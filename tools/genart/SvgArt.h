@@ -24,6 +24,7 @@ private:
     struct Source {
         std::string viewBox;  // "x y w h"
         float x = 0, y = 0, w = 0, h = 0;
+        std::string colour;   // the root's `color`: currentColor where a picture gives none
         std::string body;     // what lies inside the root element
     };
     const Source* source(const std::string& name, std::string& error);
