@@ -48,6 +48,7 @@ CLOSE_BOX = [900, 20, 160, 120]
 # translated): the title, and the sentence under it.
 TITLE_BOX, TITLE_SIZE = [40, 16, 840, 80], 52
 SHOWS_BOX, SHOWS_SIZE = [40, 100, 1000, 130], 30
+CLOSEUP_SHOWS_BOX = [40, 100, 840, 130]  # clear of the close button
 LABEL_COLOUR, SHOWS_COLOUR = "#f0e6d0", "#d8d0c0"
 # A hot spot lights up for a moment when tapped (the engine's pressed look of buttons).
 PRESSED_COLOUR = "#ffe6a848"
@@ -294,7 +295,10 @@ class Room:
             fail(f"{where}.turn", "turn = { view = N, quarters = Q }: view N's floor or ceiling turned Q times (N not turned itself)")
         source = self.views[of][0]
         view = dict(v)
-        view["spots"] = roomart.turned(source.get("spots", []), quarters)
+        # A thing drawn as [things] names it turns with the square like any other drawing.
+        spots = [dict(s, art=self.things[s["thing"]]) if "art" not in s and s.get("thing") in self.things else s
+                 for s in source.get("spots", [])]
+        view["spots"] = roomart.turned(spots, quarters)
         view["art"] = roomart.turned(source.get("art", []) if isinstance(source.get("art"), list) else [], quarters)
         return view
 
@@ -497,7 +501,7 @@ class Room:
                        [{"class": "Rect", "size": [AREA_W, AREA_H], "pivot": AREA_PIVOT, "clipChildren": True},
                         {"class": "Image", "picture": closeup_picture_name(c["name"])}],
                        [-self.tables.closeup_pitch * k, 0])]
-        objects += self.words(c, path)
+        objects += self.words(c, path, CLOSEUP_SHOWS_BOX)
         spots = [dict(s, label=s.get("label", "art" not in s)) for s in c.get("spots", [])]
         objects += self.spot_objects(spots, path, None, where, {"Close", "Title", "Shows"}, c["name"])
         objects.append(obj("Close", path, [rect(CLOSE_BOX), {"class": "Image", "picture": "closeup-close"},
@@ -576,14 +580,14 @@ class Room:
 
     # ---------------------------------------------------------------- the pictures
 
-    def words(self, v, path, within=None):
+    def words(self, v, path, shows_box=SHOWS_BOX):
         """A view's or close-up's title and sentence, as text labels over its picture. The sentence
         of a note meant to be read may lie on the note (`text` = { box, size })."""
         text = v.get("text", {})
-        box, size = text.get("box", SHOWS_BOX), text.get("size", SHOWS_SIZE)
+        box, size = text.get("box", shows_box), text.get("size", SHOWS_SIZE)
         colour = text.get("colour", SHOWS_COLOUR)
-        return [text_label("Title", path, TITLE_BOX, v["title"], TITLE_SIZE, within=within),
-                text_label("Shows", path, box, v["shows"], size, colour, within=within)]
+        return [text_label("Title", path, TITLE_BOX, v["title"], TITLE_SIZE),
+                text_label("Shows", path, box, v["shows"], size, colour)]
 
     def spot_drawings(self, spots, where, origin=(0, 0)):
         """Each spot's own drawings, in spot order: its art, else its entry in [things], else its item."""
@@ -687,9 +691,9 @@ class Room:
                          "drawings": [roomart.drawing("clock-face", face), dict(roomart.drawing("hand-hour", face), rotate=30 * h)]})
         for i in range(1, 6):
             rows = [roomart.drawing("bar-lit" if r == i else "bar-dim", [30, 18 + (r - 1) * 42, 180, 36]) for r in range(1, 6)]
-            columns = [roomart.drawing("bar-lit" if c == i else "bar-dim", [18 + (c - 1) * 42, 30, 36, 180]) for c in range(1, 6)]
-            for d in columns:
-                d["rotate"] = 90
+            # A column is a row's bar stood up: the same box turned about its middle.
+            columns = [dict(roomart.drawing("bar-lit" if c == i else "bar-dim", [-96 + c * 42, 102, 180, 36]), rotate=90)
+                       for c in range(1, 6)]
             pics.append({"name": f"dial-row-{i}", "size": [240, 240], "background": "#1e1e24", "drawings": rows})
             pics.append({"name": f"dial-column-{i}", "size": [240, 240], "background": "#1e1e24", "drawings": columns})
         sky = {"dawn": [("horizon", [0, 0, 240, 240]), ("sun", [70, 120, 100, 100])],
