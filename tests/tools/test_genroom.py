@@ -183,6 +183,19 @@ class Generator(unittest.TestCase):
                 self.assertIn(message, str(caught.exception))
                 self.assertTrue(str(caught.exception).startswith("room.toml: "), str(caught.exception))
 
+    def test_pictures_hold_no_words(self):
+        # What a player reads is a text label, translated apart from the picture; only the
+        # arrows' and the dials' glyphs and digits are drawn as text.
+        glyphs = set("↩◀▶▲▼✕○△□☆0123456789")
+        art = json.loads(make(copy.deepcopy(DESIGN))[1])
+        for pic in art["pictures"]:
+            for shape in pic.get("shapes", []):
+                with self.subTest(pic["name"]):
+                    self.assertLessEqual(set(shape.get("text", "")), glyphs)
+        scene = make(copy.deepcopy(DESIGN))[0]
+        self.assertEqual(scene_object(scene, "Canvas/PanelRooms/V006/Kesi6/OpenCabinet")["components"][2]["pressedColor"],
+                         genroom.PRESSED_COLOUR)
+
     def test_the_scene_follows_the_game_tables(self):
         def pitch(t):
             t["room"]["views"]["stripPitch"] = 3000
