@@ -52,6 +52,7 @@ CLOSEUP_SHOWS_BOX = [40, 100, 840, 130]  # clear of the close button
 LABEL_COLOUR, SHOWS_COLOUR = "#f0e6d0", "#d8d0c0"
 # A hot spot lights up for a moment when tapped (the engine's pressed look of buttons).
 PRESSED_COLOUR = "#ffe6a848"
+PRESSED_TINT = "#ffd890"  # arrows, dials and buttons drawn as pictures warm for that moment
 
 # The faces drawn on each lock's dials, value by value from the lowest: one list for all the
 # lock's dials, or one per dial where the dials turn through runs of their own. The runs
@@ -441,7 +442,7 @@ class Room:
             target = exits[name.lower()]
             bindings = self.back_binding(target, f"{where}.{name.lower()}")
             objects.append(obj(name, path, [rect(box), {"class": "Image", "picture": picture},
-                                            {"class": "Button", "onTap": bindings}], child_position(box)))
+                                            {"class": "Button", "onTap": bindings, "pressedColor": PRESSED_TINT}], child_position(box)))
             self.links.setdefault(n, []).append((name.lower(), bindings))
         self.pictures.append(self.view_picture(n, v))
         return objects
@@ -463,11 +464,12 @@ class Room:
             self.check_box(box, f"{where}.dials[{i}]")
             out.append(obj(f"Dial{i + 1}", path,
                            [rect(box), {"class": "Image", "picture": pictures[dial["start"]]},
-                            {"class": "Button", "onTap": [f"Lock{n}, {cls}, {dial['button']}"]}], child_position(box)))
+                            {"class": "Button", "onTap": [f"Lock{n}, {cls}, {dial['button']}"], "pressedColor": PRESSED_TINT}],
+                           child_position(box)))
             paths.append(f"{path}/Dial{i + 1}")
         box = self.check_box(lock.get("answer"), f"{where}.answer")
         out.append(obj("Answer", path, [rect(box), {"class": "Image", "picture": "button-try"},
-                                        {"class": "Button", "onTap": [f"Lock{n}, {cls}, AnswerButton"]}],
+                                        {"class": "Button", "onTap": [f"Lock{n}, {cls}, AnswerButton"], "pressedColor": PRESSED_TINT}],
                        child_position(box)))
         out.append(obj("Label", f"{path}/Answer",
                        [rect(box), {"class": "Text", "text": "Try", "fontSize": 56, "color": "#ffffff"},
@@ -505,7 +507,7 @@ class Room:
         spots = [dict(s, label=s.get("label", "art" not in s)) for s in c.get("spots", [])]
         objects += self.spot_objects(spots, path, None, where, {"Close", "Title", "Shows"}, c["name"])
         objects.append(obj("Close", path, [rect(CLOSE_BOX), {"class": "Image", "picture": "closeup-close"},
-                                           {"class": "Button", "onTap": ["Items, ItemWakuVorn, ITEM_CLOSE"]}],
+                                           {"class": "Button", "onTap": ["Items, ItemWakuVorn, ITEM_CLOSE"], "pressedColor": PRESSED_TINT}],
                            child_position(CLOSE_BOX)))
         self.pictures.append(self.closeup_picture(c, where))
         return objects
