@@ -35,12 +35,12 @@ def drawing(svg, box, source=None):
     return d
 
 
-def drawings_of(spec, box, where, fail, origin=(0, 0)):
+def drawings_of(art, box, where, fail, origin=(0, 0)):
     """A design's `art`: a drawing's name, drawn in `box`; or a list of drawings, each a name
     (in `box`) or { svg, box, rotate, color, opacity } with its own box from `origin`."""
-    if spec is None:
+    if art is None:
         return []
-    items = spec if isinstance(spec, list) else [spec]
+    items = art if isinstance(art, list) else [art]
     out = []
     for i, item in enumerate(items):
         if isinstance(item, str):
@@ -62,10 +62,10 @@ def turned_box(box, quarters):
     return [x + sx, y + sy, w, h]
 
 
-def turned(spec, quarters):
+def turned(things, quarters):
     """A design's spots or drawings turned with the floor's square."""
     out = []
-    for item in spec:
+    for item in things:
         item = dict(item)
         if "box" in item:
             item["box"] = turned_box(item["box"], quarters)
