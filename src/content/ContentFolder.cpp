@@ -71,6 +71,7 @@ void ContentFolder::readManifests(const std::string& folder) {
         std::vector<std::string> errors;
         for (PictureSpec& picture : readManifest(doc, file.string(), errors)) {
             _pictures.insert(picture.name);
+            if (!picture.marks.empty()) _marks[picture.name] = Marks{picture.width, picture.height, picture.marks};
             all.push_back(std::move(picture));
         }
         _problems.insert(_problems.end(), errors.begin(), errors.end());

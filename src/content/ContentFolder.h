@@ -1,9 +1,12 @@
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/DisplayList.h"
 
 namespace vorn::content {
 
@@ -26,6 +29,16 @@ public:
     bool hasScene(std::string_view name) const;
     bool hasPicture(std::string_view name) const { return _pictures.count(std::string(name)) > 0; }
     bool hasSound(std::string_view name) const { return _sounds.count(std::string(name)) > 0; }
+    // The golden marks a manifest draws on a picture round what can be tapped, in its pixels,
+    // with the picture's size; none for a picture without marks or without a manifest.
+    struct Marks {
+        int width = 0, height = 0;
+        std::vector<engine::ScreenBox> boxes;
+    };
+    const Marks* marksOf(std::string_view picture) const {
+        const auto it = _marks.find(picture);
+        return it == _marks.end() ? nullptr : &it->second;
+    }
     // What could not be read: a missing scene folder, a manifest with problems.
     const std::vector<std::string>& problems() const { return _problems; }
 
@@ -36,6 +49,7 @@ private:
     std::vector<SceneFile> _scenes;
     std::set<std::string> _pictures;
     std::set<std::string> _sounds;
+    std::map<std::string, Marks, std::less<>> _marks;
     std::vector<std::string> _problems;
 };
 

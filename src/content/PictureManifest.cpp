@@ -81,8 +81,41 @@ std::vector<PictureSpec> readManifest(const json& doc, const std::string& file, 
             spec.width = size[0].get<int>();
             spec.height = size[1].get<int>();
         }
-        spec.items.push_back(rectangle({0, 0, static_cast<float>(spec.width), static_cast<float>(spec.height)},
-                                       r.color(p.value("background", json()), at + "/background", {0.5f, 0.5f, 0.5f, 1})));
+        spec.background = r.color(p.value("background", json()), at + "/background", {0.5f, 0.5f, 0.5f, 1});
+        spec.items.push_back(rectangle({0, 0, static_cast<float>(spec.width), static_cast<float>(spec.height)}, spec.background));
+        const json drawings = p.value("drawings", json::array());
+        for (std::size_t k = 0; k < drawings.size(); ++k) {
+            const json& d = drawings[k];
+            const std::string dat = at + "/drawings/" + std::to_string(k);
+            Drawing drawing;
+            if (!d.is_object() || !d.contains("svg") || !d["svg"].is_string() || !d.contains("box")) {
+                r.fail(dat, "expected an object with an \"svg\" drawing name and a \"box\"");
+                continue;
+            }
+            drawing.svg = d["svg"].get<std::string>();
+            if (drawing.svg.empty() || drawing.svg.find_first_of("/\\") != std::string::npos || drawing.svg.find("..") != std::string::npos)
+                r.fail(dat + "/svg", "a drawing name is a plain name, not a path");
+            if (!r.box(d["box"], dat + "/box", drawing.box)) continue;
+            if (d.contains("rotate")) {
+                if (!d["rotate"].is_number()) r.fail(dat + "/rotate", "expected degrees");
+                else drawing.rotate = d["rotate"].get<float>();
+            }
+            if (d.contains("opacity")) {
+                if (!d["opacity"].is_number() || d["opacity"].get<float>() < 0 || d["opacity"].get<float>() > 1)
+                    r.fail(dat + "/opacity", "expected a number from 0 to 1");
+                else drawing.opacity = d["opacity"].get<float>();
+            }
+            if (d.contains("color")) {
+                r.color(d["color"], dat + "/color", {});
+                if (d["color"].is_string()) drawing.color = d["color"].get<std::string>();
+            }
+            spec.drawings.push_back(std::move(drawing));
+        }
+        const json marks = p.value("marks", json::array());
+        for (std::size_t k = 0; k < marks.size(); ++k) {
+            engine::ScreenBox b;
+            if (r.box(marks[k], at + "/marks/" + std::to_string(k), b)) spec.marks.push_back(b);
+        }
         const json shapes = p.value("shapes", json::array());
         for (std::size_t k = 0; k < shapes.size(); ++k) {
             const json& s = shapes[k];

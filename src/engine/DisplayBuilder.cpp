@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Engine.h"
+#include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
 #include "ui/Rect.h"
@@ -44,10 +45,11 @@ struct Node {
 // The UI classes, looked up once per walk: components are matched by class record rather than
 // by dynamic_cast, which dominated the cost of walking a long strip of views.
 struct Kinds {
-    const ClassInfo *rect, *group, *image, *text, *canvas;
-    explicit Kinds(const Registry& r)
+    const ClassInfo *rect, *group, *image, *text, *canvas, *button;
+    double now;  // unscaled time, for the pressed look of buttons
+    Kinds(const Registry& r, double unscaledTime)
         : rect(r.find<Rect>()), group(r.find<UiGroup>()), image(r.find<Image>()), text(r.find<Text>()),
-          canvas(r.find<Canvas>()) {}
+          canvas(r.find<Canvas>()), button(r.find<Button>()), now(unscaledTime) {}
 };
 
 template <class T>
@@ -137,7 +139,7 @@ Placed place(const Node& n, const Screen& s) {
 // depth first), skipping what lies off screen or outside its clip.
 template <class Visit>
 void walkUi(const Engine& engine, Visit&& visit) {
-    const Kinds kinds(engine.registry());
+    const Kinds kinds(engine.registry(), engine.time().unscaledTime);
     std::vector<std::pair<const Canvas*, const GameObject*>> canvases;
     for (const Scene* scene : {&engine.survivors(), engine.currentScene()}) {
         if (!scene) continue;
@@ -169,18 +171,20 @@ void walkUi(const Engine& engine, Visit&& visit) {
 }
 
 void addItems(const GameObject& o, const Node& n, const Placed& pl, const Screen& s, const Kinds& k, DisplayList& out) {
+    const Button* button = find<Button>(o, k.button);
+    const bool pressed = button && button->enabled() && button->showsPressed(k.now);
     for (auto& comp : o.components()) {
         const ClassInfo* ci = comp->classInfo();
         if (!ci || comp->isDestroyed() || !comp->enabled()) continue;
         if (k.image && ci->isA(*k.image)) {
             const auto* img = static_cast<const Image*>(comp.get());
             DrawItem d;
-            d.kind = img->picture.empty() ? DrawItem::Kind::Rectangle : DrawItem::Kind::Picture;
             d.object = o.id();
             d.box = pl.box, d.pivot = pl.pivot, d.angle = pl.angle;
-            d.color = img->color;
+            d.color = pressed && button->pressedColor.a > 0 ? button->pressedColor : img->color;
             d.color.a *= n.alpha;
-            d.picture = img->picture;
+            d.picture = pressed && !button->pressedPicture.empty() ? button->pressedPicture : img->picture;
+            d.kind = d.picture.empty() ? DrawItem::Kind::Rectangle : DrawItem::Kind::Picture;
             d.fillMethod = img->fillMethod, d.fillAmount = img->fillAmount, d.fillOrigin = img->fillOrigin;
             d.fillClockwise = img->fillClockwise;
             d.scale = s.scale;
@@ -224,7 +228,7 @@ DisplayList Engine::buildDisplayList() const {
 std::optional<ScreenBox> Engine::screenBox(const GameObject& object) const {
     std::vector<const GameObject*> chain;
     for (const GameObject* o = &object; o; o = o->parent()) chain.push_back(o);
-    const Kinds kinds(_registry);
+    const Kinds kinds(_registry, _time.unscaledTime);
     const Canvas* canvas = find<Canvas>(*chain.back(), kinds.canvas);
     if (!canvas) return std::nullopt;
     const Screen s = screenFor(*canvas, _screenW, _screenH);

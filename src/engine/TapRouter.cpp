@@ -35,6 +35,7 @@ void TapRouter::deliver(Vec2 point) {
     Button* button = buttonAbove(hit);
     if (!button || !interactable(*button)) return;
     moveSlider(*hit, *button, point);
+    button->markPressed(_engine.time().unscaledTime);
     _engine.guarded(button, "tap", [&] { button->press(); });
 }
 

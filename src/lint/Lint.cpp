@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "lint/BoundOperations.h"
 #include "content/ContentFolder.h"
+#include "lint/HonestSpots.h"
 #include "lint/LintScene.h"
 #include "lint/PictureSizes.h"
 #include "lint/References.h"
@@ -99,7 +100,10 @@ LintReport lintContent(const LintOptions& options) {
         checkBoundOperations(lintScene, problems);
         checkTapTargets(lintScene, problems);
         textFit.check(lintScene, problems);
-        if (file.name == kRoomScene) checkRoomReach(lintScene, problems);
+        if (file.name == kRoomScene) {
+            checkRoomReach(lintScene, problems);
+            checkHonestSpots(lintScene, content, problems);
+        }
     }
     report.problems = problems.lines();
     return report;

@@ -650,6 +650,51 @@ TEST(Taps, AreDeliveredAtTheNextFrameToWhatIsThereThen) {
     EXPECT_EQ(operationsRun().size(), 2u);  // delivered once
 }
 
+TEST(Taps, APressedButtonShowsItsPressedLookForAMoment) {
+    const Color glow{1, 0.9f, 0.6f, 0.3f};
+    struct Case {
+        const char* name;
+        Color pressedColor;
+        std::string pressedPicture;
+        Vec2 point;
+        bool interactable;
+        Color wantColor;
+        std::string wantPicture;
+    };
+    const Color plain{1, 1, 1, 1};
+    const Case cases[] = {
+        {"the tint replaces the image's colour", glow, "", kCentre, true, glow, "front"},
+        {"the pressed picture replaces its picture", {0, 0, 0, 0}, "front-pressed", kCentre, true, plain, "front-pressed"},
+        {"without a pressed look nothing changes", {0, 0, 0, 0}, "", kCentre, true, plain, "front"},
+        {"a tap on another button leaves it alone", glow, "front-pressed", kCorner, true, plain, "front"},
+        {"a button that takes no taps shows no press", glow, "front-pressed", kCentre, false, plain, "front"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.start("taps", buildButtons);
+        GameObject& front = objectAt(f, "Canvas/Front");
+        front.getComponent<Image>()->picture = "front";
+        Button& button = *front.getComponent<Button>();
+        button.pressedColor = c.pressedColor;
+        button.pressedPicture = c.pressedPicture;
+        button.pressedSeconds = 0.1f;
+        button.interactable = c.interactable;
+        f.engine.tap(c.point);
+        f.frames(1);
+        DisplayList list;
+        f.engine.buildDisplayList(list);
+        ASSERT_NE(itemOf(list, front), nullptr);
+        EXPECT_EQ(itemOf(list, front)->color, c.wantColor);
+        EXPECT_EQ(itemOf(list, front)->picture, c.wantPicture);
+        // Its own look comes back once the moment has passed (0.1 s is six frames).
+        f.frames(7);
+        f.engine.buildDisplayList(list);
+        EXPECT_EQ(itemOf(list, front)->color, plain);
+        EXPECT_EQ(itemOf(list, front)->picture, "front");
+    }
+}
+
 TEST(Taps, BindingsRunInOrderUntilOneStops) {
     struct Case {
         const char* name;

@@ -167,6 +167,64 @@ TEST(Lint, RoomViewsAndCloseUpsAreReachedThroughTheControls) {
     }
 }
 
+TEST(Lint, WhatActsOnARoomPictureIsMarkedAndNothingElseIs) {
+    // V001's Next becomes a hot spot: drawn as nothing, on view picture "view-one". Its box on
+    // that picture is [880, 1580, 160, 160]; a cover laid over it lets taps through or not.
+    const std::string spot = R"({"class": "Image", "color": "#a0a0a0"}, {"class": "Button", "onTap": ["Room, MovesVorn, STAGE002"]}]},)";
+    const std::string hotSpot = R"({"class": "Image", "color": [0, 0, 0, 0]}, {"class": "Button", "onTap": ["Room, MovesVorn, STAGE002"]}]},)";
+    auto cover = [](bool letsTapsThrough) {
+        return std::string(R"(
+{"name": "Cover", "parent": "Canvas/PanelRooms/V001", "position": [440, -700], "components": [{"class": "Rect", "size": [200, 160]}, {"class": "Image", "picture": "cover", "tapTarget": )") +
+               (letsTapsThrough ? "false" : "true") + "}]},";
+    };
+    auto pictures = [](const std::string& viewMarks, const std::string& coverMarks) {
+        return R"({"name": "view-one", "size": [1080, 1920], "marks": [)" + viewMarks + R"(]},
+  {"name": "cover", "size": [200, 160], "marks": [)" + coverMarks + R"(]},
+  {"name": "splash",)";
+    };
+    const std::string view = R"({"class": "Image", "picture": "room-wall"}]},
+{"name": "Next", "parent": "Canvas/PanelRooms/V001")";
+    const std::string viewOne = R"({"class": "Image", "picture": "view-one"}]},
+{"name": "Next", "parent": "Canvas/PanelRooms/V001")";
+    const std::string mark = "[880, 1580, 160, 160]";
+    struct Case {
+        const char* what;
+        std::string cover, viewMarks, coverMarks;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a marked hot spot, under a cover that carries its mark", cover(true), mark, "[0, 0, 160, 160]", {}},
+        {"a cover that blocks taps carries no mark", cover(false), mark, "", {}},
+        {"a hot spot without its mark", "", "", "",
+         {"vornroom1: Canvas/PanelRooms/V001/Next: acts when tapped, but picture \"view-one\" of Canvas/PanelRooms/V001 draws "
+          "no mark round [880, 1580, 160, 160]"}},
+        {"a mark where nothing acts", "", mark + ", [100, 100, 200, 200]", "",
+         {"vornroom1: Canvas/PanelRooms/V001: picture \"view-one\" marks [100, 100, 200, 200], where nothing acts when tapped"}},
+        {"a cover that lets taps through without the mark of the spot under it", cover(true), mark, "",
+         {"vornroom1: Canvas/PanelRooms/V001/Next: acts when tapped through it, but picture \"cover\" of "
+          "Canvas/PanelRooms/V001/Cover draws no mark round [0, 0, 160, 160]"}},
+        {"a cover that blocks taps, marked as if they went through", cover(false), mark, "[0, 0, 160, 160]",
+         {"vornroom1: Canvas/PanelRooms/V001/Cover: picture \"cover\" marks [0, 0, 160, 160], where nothing acts when tapped"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FolderCopy copy(kFixtures + "/clean");
+        const std::string room = copy.path + "/scenes/vornroom1.json";
+        std::string text = readFile(room);
+        ASSERT_NE(text.find(spot), std::string::npos);
+        text.replace(text.find(spot), spot.size(), hotSpot + c.cover);
+        ASSERT_NE(text.find(view), std::string::npos);
+        text.replace(text.find(view), view.size(), viewOne);
+        std::ofstream(room) << text;
+        const std::string art = copy.path + "/art/pictures.json";
+        std::string manifest = readFile(art);
+        const std::string first = R"({"name": "splash",)";
+        manifest.replace(manifest.find(first), first.size(), pictures(c.viewMarks, c.coverMarks));
+        std::ofstream(art) << manifest;
+        EXPECT_EQ(lintContent({copy.path, false}).problems, c.expected);
+    }
+}
+
 TEST(Lint, ASceneWithoutObjectsIsAProblem) {
     FolderCopy copy(kFixtures + "/clean");
     std::ofstream(copy.path + "/scenes/vornending2.json") << R"({"objects": []})";

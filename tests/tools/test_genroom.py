@@ -54,7 +54,7 @@ class Generator(unittest.TestCase):
                          {"class": "TextLocalizer", "JapaneseText": "北の壁", "koreanText": "북쪽 벽", "ChineseText": "北牆"})
         # A label without a translation keeps its English and is listed once; the interface's own
         # localizers stay as they are.
-        description = scene_object(scene, "Canvas/PanelRooms/V001/Description")
+        description = scene_object(scene, "Canvas/PanelRooms/V001/Shows")
         self.assertNotIn("TextLocalizer", [c["class"] for c in description["components"]])
         self.assertIn(view(DESIGN, 1)["shows"], room.untranslated)
         self.assertEqual(len(room.untranslated), len(set(room.untranslated)))
@@ -74,6 +74,9 @@ class Generator(unittest.TestCase):
                 self.assertIn(message, str(caught.exception))
 
     def test_broken_designs_are_refused_with_where_and_what(self):
+        def step(d, id):
+            return next(s for s in d["step"] if s["id"] == id)
+
         def drop_view(d):
             d["view"] = [v for v in d["view"] if v["n"] != 42]
 
@@ -93,7 +96,7 @@ class Generator(unittest.TestCase):
             view(d, 1)["spots"][0]["op"] = "Idou16vorn"
 
         def kesi_twice(d):
-            view(d, 1).setdefault("kesi", []).append({"n": 12, "box": [0, 0, 100, 100], "thing": "x"})
+            view(d, 1).setdefault("kesi", []).append({"n": 12, "box": [0, 0, 100, 100], "art": "screws"})
 
         def kesi_missing(d):
             view(d, 75).pop("kesi")
@@ -112,9 +115,6 @@ class Generator(unittest.TestCase):
 
         def unknown_icon(d):
             d["closeup"][0]["item"] = "icon-nothing"
-
-        def step(d, id):
-            return next(s for s in d["step"] if s["id"] == id)
 
         def no_done(d):
             step(d, "pump").pop("done")
@@ -144,7 +144,40 @@ class Generator(unittest.TestCase):
         def need_twice_named(d):
             step(d, "dish")["id"] = "flower"
 
+        # The pictures and the taps stay honest to each other.
+        def cord_not_drawn(d):
+            view(d, 73)["kesi"][1]["spots"][0].pop("art")
+
+        def unnamed_spot(d):
+            view(d, 134)["spots"][0]["thing"] = ""
+
+        def cover_not_drawn(d):
+            view(d, 134)["kesi"][0].pop("art")
+
+        def goes_nowhere(d):
+            view(d, 1)["spots"][0]["go"] = 1
+
+        def only_words(d):
+            view(d, 15).pop("art")
+
+        def closeup_without_its_thing(d):
+            next(c for c in d["closeup"] if c["name"] == "ITEM10_1").pop("art")
+
+        def way_out_of_a_sequence(d):
+            view(d, 84)["back"] = "Idou11vorn"
+
+        def clue_outside_the_chain(d):
+            step(d, "lock5")["clues"].append([70])
+
         cases = [
+            (cord_not_drawn, "kesi[1].spots[0]: 'Cord' acts when tapped, but is not drawn where it lies"),
+            (unnamed_spot, "spots[0]: a spot that acts needs its thing's name"),
+            (cover_not_drawn, "Kesi10 lies over 'Housing lock', which acts through it, but draws nothing"),
+            (goes_nowhere, "'Iron door' leads to its own view: it would be marked, and do nothing"),
+            (only_words, "view 15 shows only words"),
+            (closeup_without_its_thing, "close-up ITEM10_1 draws neither its item nor its art"),
+            (way_out_of_a_sequence, "view 84 shows sequence 1 while it runs"),
+            (clue_outside_the_chain, "view 70 gives the answer, but lies outside the step's chain"),
             (drop_view, "room.toml: view: no design for views [42]"),
             (twice, "view 1 is designed twice"),
             (unknown_op, "'Idou32vorn' is not a room handler"),
@@ -176,6 +209,19 @@ class Generator(unittest.TestCase):
                     make(design)
                 self.assertIn(message, str(caught.exception))
                 self.assertTrue(str(caught.exception).startswith("room.toml: "), str(caught.exception))
+
+    def test_pictures_hold_no_words(self):
+        # What a player reads is a text label, translated apart from the picture; only the
+        # arrows' and the dials' glyphs and digits are drawn as text.
+        glyphs = set("↩◀▶▲▼✕○△□☆0123456789")
+        art = json.loads(make(copy.deepcopy(DESIGN))[1])
+        for pic in art["pictures"]:
+            for shape in pic.get("shapes", []):
+                with self.subTest(pic["name"]):
+                    self.assertLessEqual(set(shape.get("text", "")), glyphs)
+        scene = make(copy.deepcopy(DESIGN))[0]
+        self.assertEqual(scene_object(scene, "Canvas/PanelRooms/V006/Kesi6/OpenCabinet")["components"][2]["pressedColor"],
+                         genroom.PRESSED_COLOUR)
 
     def test_the_scene_follows_the_game_tables(self):
         def pitch(t):

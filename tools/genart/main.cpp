@@ -1,4 +1,5 @@
-// Draws the placeholder pictures that manifests describe: vorn-genart OUTDIR MANIFEST.json...
+// Draws the pictures that manifests describe: vorn-genart [--svg FOLDER] OUTDIR MANIFEST.json...
+// Drawings named by a manifest come from FOLDER (default: content/art/svg of the working folder).
 // vorn-genart --sizes DIR stores every picture of DIR in its cheapest layout and at half size.
 #include <cstdio>
 #include <string>
@@ -10,8 +11,11 @@
 #include "platform/Files.h"
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: vorn-genart OUTDIR [MANIFEST.json...]\n");
+    std::string svgFolder = "content/art/svg";
+    int first = 1;
+    if (argc > 2 && std::string(argv[1]) == "--svg") svgFolder = argv[2], first = 3;
+    if (argc <= first) {
+        std::fprintf(stderr, "usage: vorn-genart [--svg FOLDER] OUTDIR [MANIFEST.json...]\n");
         return 2;
     }
     std::vector<std::string> errors;
@@ -25,7 +29,7 @@ int main(int argc, char** argv) {
         return errors.empty() ? 0 : 1;
     }
     std::vector<vorn::tools::PictureSpec> pictures;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first + 1; i < argc; ++i) {
         std::string text, error;
         if (!vorn::platform::readTextFile(argv[i], text, error)) {
             errors.push_back(error);
@@ -40,7 +44,7 @@ int main(int argc, char** argv) {
         pictures.insert(pictures.end(), more.begin(), more.end());
     }
     vorn::content::checkNamesOnce(pictures, errors);
-    if (errors.empty()) vorn::tools::writePictures(pictures, argv[1], errors);
+    if (errors.empty()) vorn::tools::writePictures(pictures, argv[first], svgFolder, errors);
     for (auto& e : errors) std::fprintf(stderr, "vorn-genart: %s\n", e.c_str());
     return errors.empty() ? 0 : 1;
 }

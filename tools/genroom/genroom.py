@@ -25,6 +25,9 @@ import sys
 import tomllib
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import roomart  # noqa: E402  (beside this file)
+
 TABLES = "content/room/game-tables.json"
 REMAKE_TABLES = "remake it with `make tables` (it runs `vorn tables`) and commit it"
 
@@ -41,6 +44,16 @@ ARROWS = {  # name: (box, picture)
     "Down": ([20, 1190, 160, 120], "arrow-down"),
 }
 CLOSE_BOX = [900, 20, 160, 120]
+
+# Where a view's or close-up's words lie over its picture (as text labels, so that they can be
+# translated): the title, and the sentence under it.
+TITLE_BOX, TITLE_SIZE = [40, 16, 840, 80], 52
+SHOWS_BOX, SHOWS_SIZE = [40, 100, 1000, 130], 30
+CLOSEUP_SHOWS_BOX = [40, 100, 840, 130]  # clear of the close button
+LABEL_COLOUR, SHOWS_COLOUR = "#f0e6d0", "#d8d0c0"
+# A hot spot lights up for a moment when tapped (the engine's pressed look of buttons).
+PRESSED_COLOUR = "#ffe6a848"
+PRESSED_TINT = "#ffd890"  # arrows, dials and buttons drawn as pictures warm for that moment
 
 # The faces drawn on each lock's dials, value by value from the lowest: one list for all the
 # lock's dials, or one per dial where the dials turn through runs of their own. The runs
@@ -201,7 +214,15 @@ def rect(box):
 
 
 def invisible_button(bindings):
-    return [{"class": "Image", "color": [0, 0, 0, 0]}, {"class": "Button", "onTap": bindings}]
+    return [{"class": "Image", "color": [0, 0, 0, 0]},
+            {"class": "Button", "onTap": bindings, "pressedColor": PRESSED_COLOUR}]
+
+
+def text_label(name, parent, box, text, size, colour=LABEL_COLOUR, align="top-left", within=None):
+    """A text the player reads, laid over a picture: a label of its own, so that a translation
+    can be hung on it (a TextLocalizer beside its Text)."""
+    return obj(name, parent, [rect(box), {"class": "Text", "text": text, "fontSize": size, "color": colour, "alignment": align}],
+               child_position(box, within))
 
 
 class Room:
@@ -213,6 +234,7 @@ class Room:
         self.interface = interface
         self.other_pictures = other_pictures  # name -> picture of the other manifests
         self.places = {p["id"]: p for p in design.get("place", [])}
+        self.things = design.get("things", {})  # a thing's name -> its drawing
         self.views = {}
         self.kesi = {}       # number -> object path
         self.panels = {}     # sequence -> [paths]
@@ -236,6 +258,9 @@ class Room:
             for j, v in enumerate(items):
                 view = dict(v)
                 view.setdefault("place", s.get("place"))
+                for key in ("art", "text"):
+                    if key in s:
+                        view.setdefault(key, s[key])
                 view["back"] = s["hub"]
                 exits = {}
                 if j > 0:
@@ -244,6 +269,9 @@ class Room:
                     exits["right"] = items[j + 1]["n"]
                 view["exits"] = exits
                 self._add_view(view, f"series[{i}].views[{j}]")
+        for n, (v, where) in list(self.views.items()):
+            if "turn" in v:
+                self.views[n] = (self._turned(v, where), where)
         missing = [n for n in range(1, len(self.tables.view_operations) + 1) if n not in self.views]
         if missing:
             fail("view", f"no design for views {missing}")
@@ -263,6 +291,22 @@ class Room:
             if not isinstance(v.get(key), str) or not v[key]:
                 fail(where, f"view {n} needs a {key}")
         self.views[n] = (v, where)
+
+    def _turned(self, v, where):
+        """The floor or the ceiling seen from another wall: another view's spots and drawings
+        in the same square, turned by quarter turns clockwise."""
+        turn = v["turn"]
+        of, quarters = turn.get("view") if isinstance(turn, dict) else None, turn.get("quarters") if isinstance(turn, dict) else None
+        if of not in self.views or "turn" in self.views[of][0] or not isinstance(quarters, int):
+            fail(f"{where}.turn", "turn = { view = N, quarters = Q }: view N's floor or ceiling turned Q times (N not turned itself)")
+        source = self.views[of][0]
+        view = dict(v)
+        # A thing drawn as [things] names it turns with the square like any other drawing.
+        spots = [dict(s, art=self.things[s["thing"]]) if "art" not in s and s.get("thing") in self.things else s
+                 for s in source.get("spots", [])]
+        view["spots"] = roomart.turned(spots, quarters)
+        view["art"] = roomart.turned(source.get("art", []) if isinstance(source.get("art"), list) else [], quarters)
+        return view
 
     # ---------------------------------------------------------------- bindings
 
@@ -323,7 +367,11 @@ class Room:
             while name in taken:
                 name, k = f"{base}{k}", k + 1
             taken.add(name)
+            if s.get("go") == place:
+                fail(w, f"{s.get('thing')!r} leads to its own view: it would be marked, and do nothing")
             out.append(obj(name, parent, [rect(box)] + invisible_button(bindings), child_position(box, within)))
+            if s.get("label"):
+                out.append(text_label("Label", f"{parent}/{name}", box, s.get("thing", ""), 30, align="center", within=box[2:]))
             self.links.setdefault(place, []).append((s.get("thing") or name, bindings))
         return out
 
@@ -343,8 +391,8 @@ class Room:
                        [{"class": "Rect", "size": [AREA_W, AREA_H], "pivot": AREA_PIVOT, "clipChildren": True},
                         {"class": "Image", "picture": f"view-{n:03d}"}],
                        [self.tables.view_pitch * (n - 1), 0])]
-        taken = {"Title", "Description"}
-        objects += caption_labels(path, v)
+        objects += self.words(v, path)
+        taken = {"Title", "Shows"}
         objects += self.spot_objects(v.get("spots", []), path, None, where, taken, n)
         for i, k in enumerate(v.get("kesi", [])):
             w = f"{where}.kesi[{i}]"
@@ -362,7 +410,7 @@ class Room:
                                [rect(box), {"class": "Image", "picture": f"kesi-{number}", "tapTarget": bool(k.get("blocks"))}],
                                child_position(box), active=number not in self.tables.kesi_shown))
             objects += self.spot_objects(k.get("spots", []), kpath, (box[2], box[3]), w, set(), n)
-            self.pictures.append(self.kesi_picture(number, box, k.get("thing", ""), bool(k.get("spots"))))
+            self.pictures.append(self.kesi_picture(number, box, k, v.get("spots", []), w))
         if "panels" in v:
             p = v["panels"]
             seq = p.get("sequence")
@@ -380,9 +428,15 @@ class Room:
                                    child_position(box)))
                 self.panels[seq].append(f"{path}/Panel{i}")
             b = boxes[0]
-            self.pictures.append(self.box_picture(f"panel-sequence{seq}", b[2], b[3], "#6a5a40", p.get("thing", ""), 30))
+            self.pictures.append({"name": f"panel-sequence{seq}", "size": [b[2], b[3]], "background": "#00000000",
+                                  "drawings": [roomart.drawing(roomart.PANEL_DRAWINGS[seq], [0, 0, b[2], b[3]])]})
+            if "back" in v or v.get("exits"):
+                fail(where, f"view {n} shows sequence {seq} while it runs, and the sequence ends on this view: "
+                            "it must offer no way out (no back, no exits)")
         if "lock" in v:
             objects += self.lock_objects(v["lock"], path, f"{where}.lock")
+            objects.append(text_label("HowTo", path, [140, 300, 800, 90], "Tap a dial to turn it, then try.", 30,
+                                      "#c8c0b0", "center"))
         exits = dict(v.get("exits", {}))
         if "back" in v:
             exits["back"] = v["back"]
@@ -393,7 +447,7 @@ class Room:
             target = exits[name.lower()]
             bindings = self.back_binding(target, f"{where}.{name.lower()}")
             objects.append(obj(name, path, [rect(box), {"class": "Image", "picture": picture},
-                                            {"class": "Button", "onTap": bindings}], child_position(box)))
+                                            {"class": "Button", "onTap": bindings, "pressedColor": PRESSED_TINT}], child_position(box)))
             self.links.setdefault(n, []).append((name.lower(), bindings))
         self.pictures.append(self.view_picture(n, v))
         return objects
@@ -415,11 +469,12 @@ class Room:
             self.check_box(box, f"{where}.dials[{i}]")
             out.append(obj(f"Dial{i + 1}", path,
                            [rect(box), {"class": "Image", "picture": pictures[dial["start"]]},
-                            {"class": "Button", "onTap": [f"Lock{n}, {cls}, {dial['button']}"]}], child_position(box)))
+                            {"class": "Button", "onTap": [f"Lock{n}, {cls}, {dial['button']}"], "pressedColor": PRESSED_TINT}],
+                           child_position(box)))
             paths.append(f"{path}/Dial{i + 1}")
         box = self.check_box(lock.get("answer"), f"{where}.answer")
         out.append(obj("Answer", path, [rect(box), {"class": "Image", "picture": "button-try"},
-                                        {"class": "Button", "onTap": [f"Lock{n}, {cls}, AnswerButton"]}],
+                                        {"class": "Button", "onTap": [f"Lock{n}, {cls}, AnswerButton"], "pressedColor": PRESSED_TINT}],
                        child_position(box)))
         out.append(obj("Label", f"{path}/Answer",
                        [rect(box), {"class": "Text", "text": "Try", "fontSize": 56, "color": "#ffffff"},
@@ -453,12 +508,13 @@ class Room:
                        [{"class": "Rect", "size": [AREA_W, AREA_H], "pivot": AREA_PIVOT, "clipChildren": True},
                         {"class": "Image", "picture": closeup_picture_name(c["name"])}],
                        [-self.tables.closeup_pitch * k, 0])]
-        objects += caption_labels(path, c, title_width=840, shows_width=840)
-        objects += self.spot_objects(c.get("spots", []), path, None, where, {"Close", "Title", "Description"}, c["name"])
+        objects += self.words(c, path, CLOSEUP_SHOWS_BOX)
+        spots = [dict(s, label=s.get("label", "art" not in s)) for s in c.get("spots", [])]
+        objects += self.spot_objects(spots, path, None, where, {"Close", "Title", "Shows"}, c["name"])
         objects.append(obj("Close", path, [rect(CLOSE_BOX), {"class": "Image", "picture": "closeup-close"},
-                                           {"class": "Button", "onTap": ["Items, ItemWakuVorn, ITEM_CLOSE"]}],
+                                           {"class": "Button", "onTap": ["Items, ItemWakuVorn, ITEM_CLOSE"], "pressedColor": PRESSED_TINT}],
                            child_position(CLOSE_BOX)))
-        self.pictures.append(self.closeup_picture(c))
+        self.pictures.append(self.closeup_picture(c, where))
         return objects
 
     def controllers(self):
@@ -546,54 +602,92 @@ class Room:
 
     # ---------------------------------------------------------------- the pictures
 
-    def view_picture(self, n, v):
-        colour = self.places[v["place"]]["colour"]
-        shapes = [{"box": [860, 30, 180, 40], "text": f"view {n}", "fontSize": 26, "textColor": "#a09888", "align": "right"}]
-        spots = v.get("spots", [])
-        for s in spots:
-            icon = s.get("icon")
-            if icon:
-                shapes += self.art_in(icon, s["box"], f"view {n}")
-            if s.get("thing"):
-                shapes.append(thing_shape(s, spots, plain=bool(icon)))
-        if "lock" in v:
-            shapes.append({"box": [140, 300, 800, 90], "text": "Tap a dial to turn it, then try.", "fontSize": 30,
-                           "textColor": "#c8c0b0", "align": "center"})
-        return {"name": f"view-{n:03d}", "size": [AREA_W, AREA_H], "background": colour, "shapes": shapes}
+    def words(self, v, path, shows_box=SHOWS_BOX):
+        """A view's or close-up's title and sentence, as text labels over its picture. The sentence
+        of a note meant to be read may lie on the note (`text` = { box, size })."""
+        text = v.get("text", {})
+        box, size = text.get("box", shows_box), text.get("size", SHOWS_SIZE)
+        colour = text.get("colour", SHOWS_COLOUR)
+        return [text_label("Title", path, TITLE_BOX, v["title"], TITLE_SIZE),
+                text_label("Shows", path, box, v["shows"], size, colour)]
 
-    def closeup_picture(self, c):
-        shapes = []
-        item_box = [290, 300, 500, 500]
-        if "item" in c:
-            shapes += self.art_in(c["item"], item_box, c["name"])
-        elif not any(overlaps(s["box"], item_box) for s in c.get("spots", [])):
-            shapes.append({"box": item_box, "fill": "#3c4656", "border": "#c8b070", "text": c["title"], "fontSize": 48,
-                           "textColor": "#f0e6d0", "align": "center"})
-        for s in c.get("spots", []):
-            shapes.append(thing_shape(s, c.get("spots", [])))
-        return {"name": closeup_picture_name(c["name"]), "size": [AREA_W, AREA_H], "background": "#1c2230", "shapes": shapes}
-
-    def art_in(self, name, box, where):
-        """Another manifest's picture drawn into a box of this one: its background and shapes,
-        scaled to fit and centred."""
-        pic = self.other_pictures.get(name)
-        if pic is None:
-            fail(where, f"no manifest in content/art describes the picture {name!r}")
-        (pw, ph), (x, y, w, h) = pic["size"], box
-        k = min(w / pw, h / ph)
-        ox, oy = x + (w - pw * k) / 2, y + (h - ph * k) / 2
-        out = [{"box": [num(round(ox)), num(round(oy)), num(round(pw * k)), num(round(ph * k))], "fill": pic.get("background", "#808080")}]
-        for shape in pic.get("shapes", []):
-            sx, sy, sw, sh = shape["box"]
-            scaled = dict(shape)
-            scaled["box"] = [num(round(ox + sx * k)), num(round(oy + sy * k)), max(1, num(round(sw * k))), max(1, num(round(sh * k)))]
-            if "fontSize" in shape:
-                scaled["fontSize"] = max(8, int(round(shape["fontSize"] * k)))
-            out.append(scaled)
+    def spot_drawings(self, spots, where, origin=(0, 0)):
+        """Each spot's own drawings, in spot order: its art, else its entry in [things], else its item."""
+        out = []
+        for i, s in enumerate(spots):
+            box = [s["box"][0] + origin[0], s["box"][1] + origin[1], s["box"][2], s["box"][3]]
+            if "art" in s:
+                out.append(roomart.drawings_of(s["art"], box, f"{where}.spots[{i}]", fail, origin))
+            elif s.get("thing") in self.things:
+                out.append([roomart.drawing(self.things[s["thing"]], box)])
+            elif s.get("icon"):
+                icon = s["icon"]
+                if icon not in roomart.ITEM_DRAWINGS:
+                    fail(f"{where}.spots[{i}]", f"no drawing is known for the item picture {icon!r}")
+                out.append([roomart.drawing(roomart.ITEM_DRAWINGS[icon], box)])
+            else:
+                out.append([])
         return out
 
-    def kesi_picture(self, n, box, thing, has_spots):
-        return self.box_picture(f"kesi-{n}", box[2], box[3], "#5a4a3a" if not has_spots else "#4a5a6a", thing, 30)
+    def drawn(self, spots, where, problems, origin=(0, 0)):
+        """The drawings of the spots, checked: every acting spot drawn where it lies."""
+        own = self.spot_drawings(spots, where, origin)
+        roomart.check_drawn(spots, lambda i: own[i], where, problems)
+        return [d for ds in own for d in ds]
+
+    def view_picture(self, n, v):
+        where = self.views[n][1]
+        spots = v.get("spots", [])
+        problems = []
+        drawings = roomart.drawings_of(v.get("art"), [0, 0, AREA_W, AREA_H], where, fail) + self.drawn(spots, where, problems)
+        if not drawings:
+            fail(where, f"view {n} shows only words: draw what the player looks at (art)")
+        if problems:
+            raise DesignError("\n".join(f"room.toml: {p}" for p in problems))
+        marks = [s["box"] for s in spots if roomart.acts(s)]
+        pic = {"name": f"view-{n:03d}", "size": [AREA_W, AREA_H], "background": self.places[v["place"]]["colour"], "drawings": drawings}
+        if marks:
+            pic["marks"] = marks
+        return pic
+
+    def closeup_picture(self, c, where):
+        item_box = [290, 300, 500, 500]
+        drawings = []
+        if "item" in c:
+            if c["item"] not in self.other_pictures:
+                fail(where, f"no manifest in content/art describes the picture {c['item']!r}")
+            drawings.append(roomart.drawing(roomart.ITEM_DRAWINGS[c["item"]], item_box))
+        drawings += roomart.drawings_of(c.get("art"), item_box, where, fail)
+        if not drawings:
+            fail(where, f"close-up {c['name']} draws neither its item nor its art: a close look shows the thing itself")
+        # A spot without a drawing of its own is a button: a plate with its name on it.
+        spots = [dict(s, art=s.get("art", "plate")) for s in c.get("spots", [])]
+        problems = []
+        drawings += self.drawn(spots, where, problems)
+        if problems:
+            raise DesignError("\n".join(f"room.toml: {p}" for p in problems))
+        return {"name": closeup_picture_name(c["name"]), "size": [AREA_W, AREA_H], "background": "#1c2230",
+                "drawings": drawings, "marks": [s["box"] for s in spots if roomart.acts(s)]}
+
+    def kesi_picture(self, n, box, k, view_spots, where):
+        """A progress picture: its drawings, the marks of its own spots, and, unless it blocks
+        taps, the marks of the view's acting spots it lies over (a tap on it reaches them)."""
+        drawings = roomart.drawings_of(k.get("art"), [0, 0, box[2], box[3]], where, fail)
+        spots = k.get("spots", [])
+        problems = []
+        drawings += self.drawn(spots, where, problems)
+        under = [] if k.get("blocks") else [s for s in view_spots if roomart.acts(s) and roomart.overlaps(s["box"], box)]
+        if under and not drawings:
+            problems.append(f"{where}: Kesi{n} lies over {under[0].get('thing')!r}, which acts through it, but draws nothing")
+        if not drawings:
+            problems.append(f"{where}: Kesi{n} draws nothing (art)")
+        if problems:
+            raise DesignError("\n".join(f"room.toml: {p}" for p in problems))
+        marks = [s["box"] for s in spots if roomart.acts(s)] + [roomart.clipped(s["box"], box) for s in under]
+        pic = {"name": f"kesi-{n}", "size": [box[2], box[3]], "background": "#00000000", "drawings": drawings}
+        if marks:
+            pic["marks"] = marks
+        return pic
 
     @staticmethod
     def box_picture(name, w, h, fill, text, size):
@@ -612,13 +706,26 @@ class Room:
             pics.append(self.box_picture(f"dial-digit-{d}", 200, 260, "#1e1e24", str(d), 140))
         for i, sym in enumerate(["○", "△", "□", "☆"]):
             pics.append(self.box_picture(f"dial-symbol-{i}", 150, 200, "#1e1e24", sym, 110))
+        # Hours as a clock's hand, rows and columns as a lit bar of five, times of day as the sky.
+        face = [20, 50, 160, 160]
         for h in range(12):
-            pics.append(self.box_picture(f"dial-hour-{h}", 200, 260, "#1e1e24", f"{h or 12}:00", 56))
+            pics.append({"name": f"dial-hour-{h}", "size": [200, 260], "background": "#1e1e24",
+                         "drawings": [roomart.drawing("clock-face", face), dict(roomart.drawing("hand-hour", face), rotate=30 * h)]})
         for i in range(1, 6):
-            pics.append(self.box_picture(f"dial-row-{i}", 240, 240, "#1e1e24", f"row\n{i}", 64))
-            pics.append(self.box_picture(f"dial-column-{i}", 240, 240, "#1e1e24", f"column\n{i}", 56))
-        for t in ("dawn", "noon", "dusk", "night"):
-            pics.append(self.box_picture(f"dial-time-{t}", 240, 240, "#1e1e24", t, 60))
+            rows = [roomart.drawing("bar-lit" if r == i else "bar-dim", [30, 18 + (r - 1) * 42, 180, 36]) for r in range(1, 6)]
+            # A column is a row's bar stood up: the same box turned about its middle.
+            columns = [dict(roomart.drawing("bar-lit" if c == i else "bar-dim", [-96 + c * 42, 102, 180, 36]), rotate=90)
+                       for c in range(1, 6)]
+            pics.append({"name": f"dial-row-{i}", "size": [240, 240], "background": "#1e1e24", "drawings": rows})
+            pics.append({"name": f"dial-column-{i}", "size": [240, 240], "background": "#1e1e24", "drawings": columns})
+        sky = {"dawn": [("horizon", [0, 0, 240, 240]), ("sun", [70, 120, 100, 100])],
+               "noon": [("horizon", [0, 0, 240, 240]), ("sun", [60, 20, 120, 120])],
+               "dusk": [("horizon", [0, 0, 240, 240]), ("sun-low", [70, 120, 100, 100])],
+               "night": [("moon", [40, 30, 120, 120]), ("star", [160, 40, 40, 40]), ("star", [170, 150, 30, 30]), ("star", [50, 170, 30, 30])]}
+        backgrounds = {"dawn": "#6a7aa8", "noon": "#5aa0d8", "dusk": "#a85a48", "night": "#101830"}
+        for t, parts in sky.items():
+            pics.append({"name": f"dial-time-{t}", "size": [240, 240], "background": backgrounds[t],
+                         "drawings": [roomart.drawing(svg, box) for svg, box in parts]})
         return pics
 
     def art(self):
@@ -673,10 +780,14 @@ class Room:
                     fail(where, f"lock {lock} is opened by step {locks[lock]!r} already")
                 if not (isinstance(clues, list) and clues and all(isinstance(c, list) and c for c in clues)):
                     fail(where, "clues must be a list of clue sets, each a list of the views that together give the answer")
+                chain = self.chain_views(s, steps)
                 for c in clues:
                     for n in c:
                         if not self.is_view(n):
                             fail(f"{where}.clues", f"{n!r} is not a view")
+                        if n not in chain:
+                            fail(f"{where}.clues", f"view {n} gives the answer, but lies outside the step's chain "
+                                                   "(the views of this step and of the steps it needs): a shortcut")
                 locks[lock] = s["id"]
                 row["lock"], row["clues"] = lock, clues
             out.append(row)
@@ -685,6 +796,20 @@ class Room:
             fail("step", f"no step opens dial lock {spoken_list(missing)} (a step with lock = N and its clues)")
         text = json.dumps({"steps": out}, ensure_ascii=False, indent=1)
         return text + "\n"
+
+    @staticmethod
+    def chain_views(step, steps):
+        """The views of a step and of every step it needs, however far back."""
+        by_id = {s.get("id"): s for s in steps}
+        seen, todo, views = set(), [step], set()
+        while todo:
+            s = todo.pop()
+            if s.get("id") in seen:
+                continue
+            seen.add(s.get("id"))
+            views.update(s.get("views", []))
+            todo += [by_id[n] for n in s.get("needs", []) if n in by_id]
+        return views
 
     # ---------------------------------------------------------------- the docs
 
@@ -739,18 +864,6 @@ class Room:
         return "\n".join(out) + "\n"
 
 
-def caption_labels(path, place, title_width=820, shows_width=1000):
-    """A view's or close-up's title and what it shows, as labels over its picture, so that each
-    language shows its own text on the same picture."""
-    return [text_label("Title", path, [40, 16, title_width, 80], place["title"], 52, "#f0e6d0", "left"),
-            text_label("Description", path, [40, 96, shows_width, 140], place["shows"], 30, "#d8d0c0", "top-left")]
-
-
-def text_label(name, parent, box, text, size, colour, align):
-    return obj(name, parent, [rect(box), {"class": "Text", "text": text, "fontSize": size, "color": colour, "alignment": align}],
-               child_position(box))
-
-
 def localizer(translations):
     return {"class": "TextLocalizer", "JapaneseText": translations["ja"], "koreanText": translations["ko"],
             "ChineseText": translations["zh-Hant"]}
@@ -785,18 +898,6 @@ def load_texts(path):
 
 def closeup_picture_name(name):
     return "closeup-" + name.lower().replace("_", "-")
-
-
-def thing_shape(s, spots, plain=False):
-    """A thing drawn on its view: tappable things have a golden edge; a thing that holds others
-    carries its name at the top so theirs stay readable. `plain`: only the edge, over art."""
-    tappable = any(k in s for k in ("go", "op", "ops", "closeup", "sequence", "ending"))
-    holds = any(o is not s and o.get("thing") and overlaps(o["box"], s["box"]) and o["box"][2] * o["box"][3] < s["box"][2] * s["box"][3]
-                for o in spots)
-    if plain:
-        return {"box": s["box"], "border": "#e0c070" if tappable else "#8a8478"}
-    return {"box": s["box"], "fill": "#ffffff1c", "border": "#e0c070" if tappable else "#8a8478", "text": s["thing"],
-            "fontSize": 34 if len(s["thing"]) < 24 else 28, "textColor": "#f4ecd8", "align": "top" if holds else "center"}
 
 
 def overlaps(a, b):
