@@ -158,7 +158,7 @@ int runSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
         out << "hints: " << table["order"].size() << " steps in order, next steps for " << table["next"].size() << " flag sets: " << options.hintsFile << "\n";
     }
     // Save and continue.
-    if (options.checkContinue) {
+    {
         // Last: the check takes the probe over.
         ContinueCheck check(probe, x, graph);
         problems += check.run(err);

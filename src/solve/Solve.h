@@ -14,7 +14,6 @@ struct SolveOptions {
     std::string scriptsFolder;  // where the endings' play scripts and the observed chart go
     std::string fromSave;       // --from-save FILE: start as Continue does from this preference file
     std::string fromFlags;      // --from-flags 83,91: the same from these set progress flags
-    bool checkContinue = true;  // save and continue from every flag set reached
 };
 
 // `vorn solve`: explores the room, prints its report to `out` and one line per problem to
