@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build test run bench room tables clean install package package-deps package-test fuzz-deps kill-deps fuzz-build fuzz fuzz-ci kill-test kill-test-long monkey
+.PHONY: all deps build test run bench room tables solve hints clean install package package-deps package-test fuzz-deps kill-deps fuzz-build fuzz fuzz-ci kill-test kill-test-long monkey
 
 all: build
 
@@ -28,6 +28,16 @@ bench: build
 # Makes the room scene, its pictures' manifest and its map from content/room/room.toml.
 room:
 	python3 tools/genroom/genroom.py
+
+# Explores the game's own room from a new game (docs/solve.md): the endings' play scripts and the
+# observed chart into $(BUILD_DIR)/solve; ARGS adds options (--from-flags 83,91,...).
+solve: build
+	./$(BUILD_DIR)/vorn solve --content $(BUILD_DIR)/content $(ARGS) $(BUILD_DIR)/solve
+
+# Rewrites content/solve/hints.json, the in-game hints' table, from a whole exploration; a room
+# with problems (exit 1) still gets its table.
+hints: build
+	./$(BUILD_DIR)/vorn solve --content $(BUILD_DIR)/content --hints content/solve/hints.json $(BUILD_DIR)/solve || test $$? -eq 1
 
 # Rewrites content/room/game-tables.json, the game's tables that the room generator reads.
 tables: build

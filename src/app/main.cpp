@@ -29,9 +29,10 @@ const char* kUsage =
     "       vorn lint [--content DIR] [--no-assets]\n"
     "                                         check the content (docs/lint.md): one problem a\n"
     "                                         line; exit 0 if clean, 1 with problems\n"
-    "       vorn solve [--content DIR] [--hints FILE] [DIR]\n"
+    "       vorn solve [--content DIR] [--hints FILE] [--from-save FILE | --from-flags N,N,...] [DIR]\n"
     "                                         prove the room can be escaped (docs/solve.md): the\n"
-    "                                         endings' play scripts into DIR; exit 1 on a problem\n"
+    "                                         endings' play scripts and the observed chart into DIR;\n"
+    "                                         exit 1 on a problem\n"
     "       vorn monkey [--seed S] [--taps N] [OPTIONS]\n"
     "                                         tap random controls of every scene, checking the\n"
     "                                         game's invariants (docs/reliability.md); exit 1 if one breaks\n"
@@ -73,6 +74,7 @@ struct Invocation {
     bool sized = false;
     bool noAssets = false;
     std::string hints;
+    std::string fromSave, fromFlags;
     std::uint64_t seed = 1;
     long taps = 1000;
     bool monkeyOptions = false;
@@ -140,6 +142,9 @@ const OptionRow kOptions[] = {
      }},
     {"--verbose", false, [](Invocation& r, const std::string&) { return r.game.logToStderr = true, std::string(); }},
     {"--hints", true, [](Invocation& r, const std::string& v) { return r.hints = v, std::string(); }},
+    // solve: start from a saved game (a prefs.sqlite3) or from the progress flags set.
+    {"--from-save", true, [](Invocation& r, const std::string& v) { return r.fromSave = v, std::string(); }},
+    {"--from-flags", true, [](Invocation& r, const std::string& v) { return r.fromFlags = v, std::string(); }},
     {"--seed", true,
      [](Invocation& r, const std::string& v) {
          char* end = nullptr;
@@ -183,6 +188,8 @@ int runSolve(const Invocation& run) {
     vorn::solve::SolveOptions options;
     options.game = run.game;
     options.hintsFile = run.hints;
+    options.fromSave = run.fromSave;
+    options.fromFlags = run.fromFlags;
     if (!run.files.empty()) options.scriptsFolder = run.files[0];
     return vorn::solve::runSolve(options, std::cout, std::cerr);
 }
@@ -284,5 +291,7 @@ int main(int argc, char** argv) {
     const CommandRow* command = run.command.empty() ? nullptr : findCommand(run.command);
     if (run.noAssets && !(command && command->takesNoAssets)) return usageError("--no-assets is an option of lint");
     if (run.monkeyOptions && !(command && command->run == runMonkey)) return usageError("--seed and --taps are options of monkey");
+    if ((!run.fromSave.empty() || !run.fromFlags.empty()) && !(command && command->run == runSolve))
+        return usageError("--from-save and --from-flags are options of solve");
     return command ? command->run(run) : runWindow(run);
 }

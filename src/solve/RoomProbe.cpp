@@ -11,7 +11,9 @@
 #include "game/inventory/ItemWakuVorn.h"
 #include "game/room/MovesVorn.h"
 #include "game/room/Positions.h"
+#include "game/screens/SceneFlow.h"
 #include "game/state/FlagStore.h"
+#include "game/state/Persistence.h"
 #include "platform/Files.h"
 
 namespace vorn::solve {
@@ -44,8 +46,8 @@ std::size_t Snapshot::bytes() const {
     return n;
 }
 
-RoomProbe::RoomProbe(const frontends::HostOptions& options, const std::string& roomScene)
-    : _options(options), _roomScene(roomScene), _dataFolder(platform::makeTemporaryFolder("vorn-solve")) {
+RoomProbe::RoomProbe(const frontends::HostOptions& options, const std::string& roomScene, std::optional<Flags> saved)
+    : _options(options), _roomScene(roomScene), _dataFolder(platform::makeTemporaryFolder("vorn-solve")), _saved(std::move(saved)) {
     _app = std::make_unique<frontends::ScriptApp>(_options, _dataFolder, frontends::PainterFactory{});
     startRoom();
     _start = capture();
@@ -57,10 +59,39 @@ RoomProbe::~RoomProbe() {
 }
 
 void RoomProbe::startRoom() {
-    _app->start(_roomScene);
-    _app->frame();  // the scene switches in at the start of this frame
+    if (_saved) {
+        continueRoom(*_saved);
+    } else {
+        _app->start(_roomScene);
+        _app->frame();  // the scene switches in at the start of this frame
+    }
     collect();
     if (!_start.flags.empty()) restore(_start);
+}
+
+// The game's own way back into a saved game: the flags stored under the keys Save writes, the
+// title's continue operation, and the frames of its fade. Objects that survive the title keep
+// their place in the object order, so every room continued so has the same order.
+void RoomProbe::continueRoom(const Flags& saved) {
+    for (std::size_t i = 0; i < saved.size(); ++i) _app->prefs().setInt(game::progressKey(static_cast<int>(i)), saved[i] ? 1 : 0);
+    _app->commit();
+    _app->start(kTitleScene);
+    auto* title = _app->engine().findFirst<game::MovesTitleVorn>();
+    if (!title) throw engine::OperationStopped(std::string("the scene ") + kTitleScene + " has no title controller (MovesTitleVorn)");
+    _app->engine().callOperation(*title, "LoadScene");
+    settle();
+    if (!inRoom()) throw engine::OperationStopped("continuing from the title did not reach the scene " + _roomScene + " but " + sceneName());
+}
+
+// Continue makes the same objects in the same order whatever the save, so the first continued
+// room stays what snapshots are diffs from. A probe that started new games has its objects in
+// another order (the title's survivors come first): its first continue starts afresh.
+void RoomProbe::continueFrom(const Flags& saved) {
+    if (!_saved) _start = {};
+    _saved = saved;
+    continueRoom(saved);
+    collect();
+    _start = capture();
 }
 
 bool RoomProbe::inRoom() const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,11 +46,17 @@ struct Control {
 // 1/60 s. Between moves it can be put back into a state it was in before.
 class RoomProbe {
 public:
-    RoomProbe(const frontends::HostOptions& options, const std::string& roomScene);
+    // `saved`: start as the title's Continue does from these progress flags, not as a new game.
+    RoomProbe(const frontends::HostOptions& options, const std::string& roomScene, std::optional<Flags> saved = {});
     ~RoomProbe();
 
-    // A fresh room: a new game's first frame.
+    // A fresh room: a new game's first frame, or the room that Continue makes of the save.
     void startRoom();
+    // Continue from a save, which becomes the start, and every later start continues too.
+    // Snapshots of one continued room apply to another; for a probe that started new games, its
+    // earlier snapshots and object numbers no longer apply (the title's survivors come first).
+    void continueFrom(const Flags& saved);
+    static constexpr const char* kTitleScene = "vorntitle";
     bool inRoom() const;
     std::string sceneName();
 
@@ -92,6 +99,8 @@ public:
     game::DialLock* lockOf(std::uint32_t index, int& dial) const;
     int dialValue(std::size_t lock, std::size_t dial) const;
     engine::Vec2 centreOf(const engine::GameObject& o) const;
+    // The object of a snapshot's picture (its number in Snapshot::pictures).
+    std::uint32_t pictureObject(std::uint32_t picture) const { return indexOf(*_images.at(picture)); }
     // The slot button of item k (1..10).
     const engine::GameObject& slot(int item) const { return *_slots.at(static_cast<std::size_t>(item - 1)); }
     frontends::ScriptApp& app() { return *_app; }
@@ -99,11 +108,13 @@ public:
 
 private:
     void collect();
+    void continueRoom(const Flags& saved);
     void addToSignature(std::uint64_t& hash, std::uint32_t object) const;
 
     frontends::HostOptions _options;
     std::string _roomScene;
     std::string _dataFolder;
+    std::optional<Flags> _saved;
     std::unique_ptr<frontends::ScriptApp> _app;
     std::vector<engine::GameObject*> _objects;
     std::vector<engine::GameObject*> _images;  // objects with an Image, in object order

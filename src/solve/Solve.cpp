@@ -4,30 +4,34 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <queue>
 #include <set>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/ui/Button.h"
 #include "game/room/HandlerSteps.h"
 #include "game/room/Positions.h"
+#include "game/state/Persistence.h"
 #include "platform/Files.h"
-#include "solve/Explorer.h"
+#include "solve/ContinueCheck.h"
+#include "solve/HintTable.h"
+#include "solve/ObservedChart.h"
+#include "solve/SavedGame.h"
 
 namespace vorn::solve {
 
 namespace {
 
-bool done(const Explorer& x, const State& s, const DesignStep& step) {
-    if (step.doneKind == "flag") return step.doneValue >= 0 && static_cast<std::size_t>(step.doneValue) < s.flags.size() && s.flags[static_cast<std::size_t>(step.doneValue)];
-    if (step.doneKind == "view") return x.seenView(s, step.doneValue);
-    return s.ending == step.doneValue;
-}
-
-std::string script(RoomProbe& probe, const std::string& scene, const std::vector<Tap>& taps, int ending) {
+// A play script from the title's Continue needs the save in place first; one from a new game
+// starts the room.
+std::string script(RoomProbe& probe, const std::string& scene, const std::optional<Flags>& saved, const std::vector<Tap>& taps, int ending) {
     std::string out = "# Made by vorn solve: the shortest way it found to ending " + std::to_string(ending) + ", taps alone.\n";
-    out += "start " + scene + "\n";
+    if (saved) {
+        out += "# From the saved game " + flagList(*saved) + ", continued from the title.\nstart " + std::string(RoomProbe::kTitleScene) + "\n";
+        for (std::size_t i = 0; i < saved->size(); ++i)
+            if ((*saved)[i]) out += "set pref " + game::progressKey(static_cast<int>(i)) + " 1\n";
+        out += "call MovesTitleVorn.LoadScene\nwait 1.5\n";
+    } else {
+        out += "start " + scene + "\n";
+    }
     for (const Tap& t : taps) {
         out += "tap " + probe.path(t.object) + "\n";
         if (t.waitAfter > 0) out += "wait " + std::to_string(std::ceil(t.waitAfter * 10 + 1) / 10).substr(0, 4) + "\n";
@@ -36,10 +40,13 @@ std::string script(RoomProbe& probe, const std::string& scene, const std::vector
     return out;
 }
 
-std::string way(RoomProbe& probe, const std::vector<Tap>& taps) {
-    std::string out;
-    for (const Tap& t : taps) out += (out.empty() ? "" : ", ") + probe.path(t.object);
-    return out.empty() ? "(at the start)" : out;
+bool savedGame(const SolveOptions& options, std::optional<Flags>& saved, std::string& error) {
+    if (!options.fromSave.empty() && !options.fromFlags.empty()) return error = "give --from-save or --from-flags, not both", false;
+    Flags flags;
+    if (!options.fromSave.empty() && !readSavedFlags(options.fromSave, flags, error)) return false;
+    if (!options.fromFlags.empty() && !parseFlagList(options.fromFlags, flags, error)) return error = "--from-flags: " + error, false;
+    if (!options.fromSave.empty() || !options.fromFlags.empty()) saved = flags;
+    return true;
 }
 
 }  // namespace
@@ -47,18 +54,21 @@ std::string way(RoomProbe& probe, const std::vector<Tap>& taps) {
 int runSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
     std::string error;
     const SolveDesign design = loadSolveDesign(options.game.contentFolder + "/solve/room.json", error);
+    std::optional<Flags> saved;
+    if (error.empty()) savedGame(options, saved, error);
     if (!error.empty()) {
         err << "vorn solve: " << error << "\n";
         return 2;
     }
-    frontends::HostOptions game = options.game;
-    RoomProbe probe(game, options.roomScene);
+    RoomProbe probe(options.game, options.roomScene, saved);
     Explorer x(probe, design);
     x.run();
     const auto& states = x.states();
     const ExploreFigures& f = x.figures();
+    if (saved) out << "from the saved game " << flagList(*saved) << " (continued from the title)\n";
     out << "explored " << f.states << " states, " << f.moves << " moves, " << f.taps << " taps in " << f.seconds << " s ("
         << static_cast<long>(f.states / std::max(f.seconds, 1e-9)) << " states/s); snapshots " << f.snapshotBytes / 1024 << " KiB\n";
+    const SolveGraph graph(x, design);
 
     int problems = 0;
     // Endings: the nearest state of each.
@@ -76,28 +86,15 @@ int runSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
         }
         const int s = endings[e];
         const std::string file = folder + "/ending" + std::to_string(e) + ".play";
-        std::ofstream(file) << script(probe, options.roomScene, x.pathTo(s), e);
+        std::ofstream(file) << script(probe, options.roomScene, saved, x.pathTo(s), e);
         out << "ending " << e << ": " << x.pathTo(s).size() << " taps (" << file << ")\n";
     }
 
-    // Dead ends: states from which no ending can be reached.
-    std::vector<std::vector<int>> back(states.size());
-    for (std::size_t i = 0; i < states.size(); ++i)
-        for (int n : states[i].next) back[static_cast<std::size_t>(n)].push_back(static_cast<int>(i));
-    std::vector<bool> alive(states.size(), false);
-    std::queue<int> q;
-    for (std::size_t i = 0; i < states.size(); ++i)
-        if (states[i].ending) alive[i] = true, q.push(static_cast<int>(i));
-    while (!q.empty()) {
-        const int s = q.front();
-        q.pop();
-        for (int p : back[static_cast<std::size_t>(s)])
-            if (!alive[static_cast<std::size_t>(p)]) alive[static_cast<std::size_t>(p)] = true, q.push(p);
-    }
+    // Dead ends: states from which no ending can be reached, entered from one that could.
     for (std::size_t i = 0; i < states.size(); ++i) {
         const State& s = states[i];
-        if (alive[i] || (s.parent >= 0 && !alive[static_cast<std::size_t>(s.parent)])) continue;
-        err << "problem: dead end after " << x.pathTo(static_cast<int>(i)).size() << " taps: " << way(probe, x.pathTo(static_cast<int>(i))) << "\n";
+        if (graph.endings()[i] || (s.parent >= 0 && !graph.endings()[static_cast<std::size_t>(s.parent)])) continue;
+        err << "problem: dead end after " << x.pathTo(static_cast<int>(i)).size() << " taps: " << graph.way(probe, x.pathTo(static_cast<int>(i))) << "\n";
         ++problems;
     }
 
@@ -109,16 +106,24 @@ int runSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
     for (int i : order) {
         const State& s = states[static_cast<std::size_t>(i)];
         for (const DesignStep& step : design.steps) {
-            if (!done(x, s, step)) continue;
+            if (!graph.done(s, step)) continue;
             for (const std::string& need : step.needs) {
                 const DesignStep* n = design.step(need);
-                if (!n || done(x, s, *n) || !told.insert({step.id, need}).second) continue;
+                if (!n || graph.done(s, *n) || graph.doneAtStart(need) || !told.insert({step.id, need}).second) continue;
                 err << "problem: shortcut: " << step.id << " is done before " << need << ", after " << x.pathTo(i).size()
-                    << " taps: " << way(probe, x.pathTo(i)) << "\n";
+                    << " taps: " << graph.way(probe, x.pathTo(i)) << "\n";
                 ++problems;
             }
         }
     }
+
+    // The steps as observed, beside the design's chart.
+    const ObservedChart chart(x, graph, design);
+    const std::string chartFile = folder + "/chart-observed.dot";
+    std::ofstream(chartFile) << chart.dot();
+    const auto differences = chart.differences();
+    out << "observed chart: " << chartFile << " (" << differences.size() << " differences from the design's)\n";
+    for (const std::string& d : differences) out << "  " << d << "\n";
 
     // What was never seen or never did anything.
     std::set<int> views, closeUps;
@@ -147,45 +152,21 @@ int runSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
         for (const game::HandlerRow& row : *table)
             if (!rowsActing.count(std::string(row.name))) out << "handler row never acting: " << row.name << "\n";
 
-    // Hints: for each flag state on the way to an ending, the next step on a nearest way.
     if (!options.hintsFile.empty()) {
-        std::vector<long> toEnd(states.size(), -1);
-        std::vector<int> via(states.size(), -1);
-        for (bool changed = true; changed;) {
-            changed = false;
-            for (std::size_t i = 0; i < states.size(); ++i) {
-                if (states[i].ending) {
-                    if (toEnd[i] != 0) toEnd[i] = 0, changed = true;
-                    continue;
-                }
-                for (int n : states[i].next) {
-                    const long d = toEnd[static_cast<std::size_t>(n)];
-                    const long cost = d < 0 ? -1 : d + static_cast<long>(states[static_cast<std::size_t>(n)].taps.size());
-                    if (cost >= 0 && (toEnd[i] < 0 || cost < toEnd[i])) toEnd[i] = cost, via[i] = n, changed = true;
-                }
-            }
-        }
-        nlohmann::json table = nlohmann::json::object();
-        for (std::size_t i = 0; i < states.size(); ++i) {
-            if (via[i] < 0) continue;
-            std::string key;
-            for (std::size_t k = 0; k < states[i].flags.size(); ++k)
-                if (states[i].flags[k]) key += (key.empty() ? "" : ",") + std::to_string(k);
-            if (table.contains(key)) continue;
-            for (int n = via[i]; n >= 0; n = via[static_cast<std::size_t>(n)]) {
-                const DesignStep* next = nullptr;
-                for (const DesignStep& step : design.steps)
-                    if (!done(x, states[i], step) && done(x, states[static_cast<std::size_t>(n)], step)) next = next ? next : &step;
-                if (next) {
-                    table[key] = {{"step", next->id}, {"hint", next->hint}};
-                    break;
-                }
-                if (via[static_cast<std::size_t>(n)] < 0) break;
-            }
-        }
-        std::ofstream(options.hintsFile) << nlohmann::json{{"flags", "the progress flags set, in order"}, {"next", table}}.dump(1) << "\n";
-        out << "hints for " << table.size() << " flag states: " << options.hintsFile << "\n";
+        const nlohmann::json table = hintTable(x, graph, design);
+        std::ofstream(options.hintsFile) << table.dump(1) << "\n";
+        out << "hints: " << table["order"].size() << " steps in order, next steps for " << table["next"].size() << " flag sets: " << options.hintsFile << "\n";
     }
+    // Save and continue.
+    {
+        // Last: the check takes the probe over.
+        ContinueCheck check(probe, x, graph);
+        problems += check.run(err);
+        const ContinueFigures& c = check.figures();
+        out << "continue: " << c.flagSets << " flag sets: " << c.atEntry << " land on an explored state, " << c.walked << " walk to one ("
+            << c.screens << " screens), " << c.replays << " states replayed, " << c.lost << " endings lost, " << c.seconds << " s\n";
+    }
+
     out << (problems ? std::to_string(problems) + " problems" : std::string("no problems")) << "\n";
     return problems ? 1 : 0;
 }

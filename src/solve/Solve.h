@@ -11,12 +11,14 @@ struct SolveOptions {
     frontends::HostOptions game;
     std::string roomScene = "vornroom1";
     std::string hintsFile;    // --hints FILE: the next step and its hints per flag state
-    std::string scriptsFolder;  // where the endings' play scripts go (default: the data folder's)
+    std::string scriptsFolder;  // where the endings' play scripts and the observed chart go
+    std::string fromSave;       // --from-save FILE: start as Continue does from this preference file
+    std::string fromFlags;      // --from-flags 83,91: the same from these set progress flags
 };
 
 // `vorn solve`: explores the room, prints its report to `out` and one line per problem to
-// `err`; 0 when every ending is reached with no dead end and no shortcut, 1 otherwise, 2 when
-// the content cannot be read.
+// `err`; 0 when every ending is reached with no dead end, no shortcut and no ending that a
+// continue loses, 1 otherwise, 2 when the content or the saved game cannot be read.
 int runSolve(const SolveOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vorn::solve

@@ -31,7 +31,7 @@ ALLOWED = {
                 "src/solve", "src/monkey", "src/game", "src/content", "src/render", "src/text", "src/engine", "src/platform"},
     "tools/genart": {"src/content", "src/render", "src/engine", "src/platform"},
     "tools/gensounds": {"src/content", "src/platform"},
-    "bench": {"src/frontends/desktop", "src/frontends/host", "src/render", "src/text", "src/game", "src/content", "src/engine",
+    "bench": {"src/solve", "src/frontends/desktop", "src/frontends/script", "src/frontends/host", "src/render", "src/text", "src/game", "src/content", "src/engine",
               "src/platform"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
