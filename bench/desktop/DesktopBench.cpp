@@ -4,8 +4,13 @@
 //   work prefetching takes out of the frame that first shows a neighbouring view;
 // - peak resident memory after walking through all 210 views, within the texture budget and with
 //   every texture resident, each walk in a process of its own (`--walk BUDGET_MB|all RENDERER`).
+// - with `--still` only: the CPU of a frame (the whole process's, the renderer's threads too) in
+//   the game's own room, its content from <build>/content, while the story and how-to windows are
+//   open and on the room's screen once they are closed: frames as the window's loop runs them,
+//   the lamp blinking once a second. bench/desktop/still-paired.sh runs it against an older build.
 // Needs a display of at least 1080 × 1920, e.g. under Xvfb:
 //   Xvfb :9 -screen 0 1200x2000x24 & DISPLAY=:9 build/vorn_desktop_bench
+// or SDL's offscreen driver: SDL_VIDEODRIVER=offscreen build/vorn_desktop_bench --still
 // The room's content is made once into <build>/bench-content.
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +31,7 @@
 #include "frontends/desktop/DesktopApp.h"
 #include "frontends/desktop/DesktopError.h"
 #include "frontends/host/Neighbours.h"
+#include "game/Game.h"
 #include "render/PictureFile.h"
 #include "platform/Files.h"
 #include "platform/Picture.h"
@@ -198,6 +205,56 @@ void BM_UploadViewPicture(benchmark::State& state, bool software) {
     vorn::platform::removeTree(data);
 }
 
+bool tapObject(DesktopApp& app, const char* path) {
+    const vorn::engine::GameObject* o = app.engine().findByName(path);
+    const auto point = o ? app.engine().tapPoint(*o) : std::nullopt;
+    if (point) app.engine().tap(*point);
+    return point.has_value();
+}
+
+// The game's room as a new game starts it: the story window over the how-to window; with
+// `closed`, both closed by their OK buttons as a player would, the room's screen left alone.
+void BM_StillFrame(benchmark::State& state, bool closed, bool software) {
+    const std::string data = vorn::platform::makeTemporaryFolder("vorn-bench");
+    try {
+        SdlVideo video;
+        DesktopOptions o = options(software, TextureCache::kDefaultBudget, data);
+        o.game.contentFolder = VORN_BINARY_DIR "/content";
+        o.game.firstScene = "vornroom1";
+        o.game.registerClasses = vorn::game::registerGameClasses;
+        DesktopApp app(o);
+        auto frames = [&app](int n) {
+            for (int i = 0; i < n; ++i) app.frame(kStep);
+        };
+        frames(120);  // the scene faded in
+        bool tapped = true;
+        if (closed) {
+            tapped = tapObject(app, "Canvas/storywindow/Panel/OK");
+            frames(60);
+            tapped = tapped && tapObject(app, "Canvas/Howto/Panel/OK");
+            frames(120);  // the window slid away
+        }
+        app.textures().finishPrefetch();
+        frames(2);
+        if (!tapped) {
+            state.SkipWithError("the windows' OK buttons are not on screen");
+        } else {
+            // Builds that present every frame cannot count their presents.
+            auto presents = [](auto& a) -> double {
+                if constexpr (requires { a.presents(); }) return static_cast<double>(a.presents());
+                else return 0;
+            };
+            const double before = presents(app);
+            for (auto _ : state) app.frame(kStep);
+            state.counters["presents"] = benchmark::Counter(presents(app) - before, benchmark::Counter::kAvgIterations);
+            state.SetLabel(app.window().rendererName());
+        }
+    } catch (const DesktopError& e) {
+        state.SkipWithError(e.what());
+    }
+    vorn::platform::removeTree(data);
+}
+
 // What prefetching asks of the scene each time the screen shows other pictures: a walk of the
 // room's objects for the images beside the screen. No window needed.
 void BM_PicturesNearScreen(benchmark::State& state) {
@@ -270,6 +327,23 @@ void walkInChild(const char* self, const char* budget, const char* renderer) {
 int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");  // the figures are the picture's; SDL_AUDIODRIVER still wins
     if (argc == 4 && std::string(argv[1]) == "--walk") return walk(argv[2], argv[3]);
+    const bool still = argc >= 2 && std::string(argv[1]) == "--still";
+    if (still) {
+        argv[1] = argv[0];
+        --argc, ++argv;
+        for (const char* renderer : {"default", "software"})
+            for (bool closed : {false, true})
+                benchmark::RegisterBenchmark((std::string("StillFrame/") + (closed ? "room/" : "windows/") + renderer).c_str(),
+                                             BM_StillFrame, closed, std::string(renderer) == "software")
+                    ->Unit(benchmark::kMillisecond)
+                    ->MinTime(2)
+                    ->MeasureProcessCPUTime();
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    }
     makeContent();
     benchmark::RegisterBenchmark("RoomFrame/default", BM_RoomFrame, false)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
     benchmark::RegisterBenchmark("RoomFrame/software", BM_RoomFrame, true)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();

@@ -21,6 +21,7 @@ struct ScreenBox {
     ScreenBox intersection(const ScreenBox& o) const;
     bool empty() const { return w <= 0 || h <= 0; }
     Vec2 centre() const { return {x + w / 2, y + h / 2}; }
+    friend bool operator==(const ScreenBox&, const ScreenBox&) = default;
 };
 
 // One thing to draw. Screen pixels, y down; `angle` turns clockwise around box + pivot.
@@ -45,6 +46,8 @@ struct DrawItem {
     bool tapTarget = false;
 
     bool contains(Vec2 p) const;
+    // Every field, so two equal lists draw the same pixels (a frontend skips an unchanged screen).
+    friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };
 
 using DisplayList = std::vector<DrawItem>;

@@ -3,13 +3,17 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "frontends/desktop/DesktopApp.h"
 #include "frontends/desktop/DesktopError.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Text.h"
 #include "game/Game.h"
 #include "platform/Files.h"
 #include "platform/Services.h"
@@ -175,6 +179,36 @@ TEST_F(DesktopAppTest, TheBackgroundPausesTheGame) {
     windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     frames(120);
     EXPECT_EQ(scene(), "vorntitle");
+}
+
+// A frame whose display list and window are those of the screen on show draws and presents
+// nothing; the engine's frame still runs. Anything the window's picture depends on presents again.
+TEST_F(DesktopAppTest, AFramePresentsOnlyWhenTheScreenChanged) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::uint64_t presents;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, 0},
+        {"an object moved", [this] { app->engine().findByName("Canvas/Continue")->setLocalPosition({0, 300, 0}); }, 1},
+        {"a text changed", [this] { app->engine().findByName("Canvas/NewGame/Label")->getComponent<engine::Text>()->text = "Go"; }, 1},
+        {"the window resized", [this] { SDL_SetWindowSize(app->window().sdl(), 700, 960); }, 1},
+        {"the window uncovered", [this] { windowEvent(SDL_WINDOWEVENT_EXPOSED); }, 1},
+    };
+    frames(3);
+    for (const Case& c : cases) {
+        const std::uint64_t before = app->presents();
+        const std::uint64_t frame = app->engine().time().frame;
+        c.change();
+        frames(1);
+        EXPECT_EQ(app->presents() - before, c.presents) << c.what;
+        frames(5);
+        EXPECT_EQ(app->presents() - before, c.presents) << c.what << ": the screen after it is still";
+        EXPECT_EQ(app->engine().time().frame, frame + 6) << c.what;
+    }
+    // The screen on show is the latest one: a capture between frames still reads it.
+    EXPECT_TRUE(near(pixel(platform::services().device->captureScreen(), 20, 940), kTitleBackground));
 }
 
 TEST_F(DesktopAppTest, EscapeIsTheBackKey) {

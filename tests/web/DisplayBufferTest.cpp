@@ -84,11 +84,46 @@ TEST(DisplayBuffer, ItemsAreFlatAndStringsAreSentOnce) {
     EXPECT_EQ(first[static_cast<std::uint32_t>(f[line1 + 5])], "New");
     EXPECT_EQ(first[static_cast<std::uint32_t>(f[line2 + 5])], "game");
 
-    buffer.encode(list);  // a steady screen sends no strings again
+    const std::uint32_t version = buffer.version();
+    buffer.encode(list);  // a steady screen sends no strings again, and the page need not draw it
     EXPECT_TRUE(buffer.newStrings().empty());
     EXPECT_EQ(buffer.floats(), f);
+    EXPECT_EQ(buffer.version(), version);
     buffer.encode({});
     EXPECT_EQ(buffer.laidOutTexts(), 0u);
+}
+
+// Whatever the page would draw differently counts as a new screen; an equal list does not.
+TEST(DisplayBuffer, TheVersionMovesOnlyWhenTheScreenChanges) {
+    const text::AdvanceTable table = advances();
+    DrawItem picture;
+    picture.kind = DrawItem::Kind::Picture;
+    picture.picture = "room-01";
+    picture.box = {10, 20, 300, 400};
+    struct Case {
+        const char* what;
+        void (*change)(engine::DisplayList&);
+        bool changed;
+    };
+    const Case cases[] = {
+        {"nothing", [](engine::DisplayList&) {}, false},
+        {"the object behind an item", [](engine::DisplayList& l) { l[0].object = 7; }, false},
+        {"a box", [](engine::DisplayList& l) { l[0].box.x += 1; }, true},
+        {"an alpha", [](engine::DisplayList& l) { l[0].color.a = 0.5f; }, true},
+        {"a picture", [](engine::DisplayList& l) { l[0].picture = "room-02"; }, true},
+        {"a text", [](engine::DisplayList& l) { l[1].text = "New gem"; }, true},
+        {"an item less", [](engine::DisplayList& l) { l.pop_back(); }, true},
+    };
+    for (const Case& c : cases) {
+        DisplayBuffer buffer;
+        buffer.setFonts(table, "en");
+        engine::DisplayList list{picture, textItem("New game", 60)};
+        buffer.encode(list);
+        const std::uint32_t version = buffer.version();
+        c.change(list);
+        buffer.encode(list);
+        EXPECT_EQ(buffer.version() != version, c.changed) << c.what;
+    }
 }
 
 TEST(DisplayBuffer, RunsNameTheirFaceAndWhereTheyStart) {

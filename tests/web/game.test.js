@@ -33,6 +33,21 @@ test('cold start reaches the title, and New game the room', async () => {
   await page.waitForTimeout(1500);
   await page.screenshot({ path: path.join(shots, 'web-room.png') });
   assert.ok(await colours(page) > 8, 'the room is drawn');
+
+  // The room under its story window is still but for a lamp blinking once a second: its frames
+  // run, and few of them draw. A tap that closes the window, or a new canvas size, draws again.
+  const counts = () => page.evaluate(() => ({ frames: vorn.state.frames, draws: vorn.state.draws }));
+  const still = await counts();
+  await page.waitForTimeout(1000);
+  const later = await counts();
+  assert.ok(later.frames - still.frames >= 20, `frames run on a still screen: ${JSON.stringify([still, later])}`);
+  assert.ok(later.draws - still.draws <= (later.frames - still.frames) / 4, `a still screen is not drawn again: ${JSON.stringify([still, later])}`);
+  await tapText(page, 'OK');
+  await page.waitForFunction((d) => vorn.state.draws > d, later.draws, { timeout: 2000 });
+  const beforeResize = (await counts()).draws;
+  await page.setViewportSize({ width: 360, height: 800 });
+  await page.waitForFunction((d) => vorn.state.draws > d, beforeResize, { timeout: 2000 });
+  assert.ok(await colours(page) > 8, 'the room is drawn at the new size');
   assert.deepEqual(errors, []);
   console.log(`first frame ${firstFrame} ms, title drawn ${titled} ms after navigation`);
   await page.close();

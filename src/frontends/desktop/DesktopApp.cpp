@@ -75,7 +75,7 @@ DesktopApp::DesktopApp(const DesktopOptions& options) : _options(options), _host
     _device->capture = [this] { return capture(); };
     _host.attach({_device.get(), _audio.get(), [this](const std::string& folder) { _device->openFolder(folder); }});
     _host.start(game.firstScene, [this](engine::Engine& e) {
-        e.setRenderer([this](const engine::DisplayList& list) { draw(list); });
+        e.setRenderer([this](const engine::DisplayList& list) { drawFrame(list); });
         layout(e);
     });
 }
@@ -106,7 +106,8 @@ void DesktopApp::run() {
         if (_paused) continue;
         frame(std::min(static_cast<double>(now - last) / ticks, kLongestFrame));
         last = now;
-        // Without a display's vertical sync presenting returns at once: keep to its rate anyway.
+        // Presenting waits for the display's vertical sync only where there is one, and a frame
+        // that shows nothing new presents nothing: keep to the display's rate either way.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
         if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
     }
@@ -114,11 +115,9 @@ void DesktopApp::run() {
 
 void DesktopApp::frame(double dt) {
     layout();
-    _textures->beginFrame();
     engine().frame(dt);
-    if (!_drawn) draw(engine().displayList());  // a paused engine draws nothing itself
-    _window->present();
-    _drawn = false;
+    if (!_drawn) drawFrame(engine().displayList());  // a paused engine draws nothing itself
+    if (_drawn) present(engine().displayList());
     prefetchAround();
     _textures->pump();
 }
@@ -131,10 +130,31 @@ void DesktopApp::layout(engine::Engine& e) {
     if (e.screenWidth() != _viewport.w || e.screenHeight() != _viewport.h) e.setScreenSize(_viewport.w, _viewport.h);
 }
 
+void DesktopApp::drawFrame(const engine::DisplayList& list) {
+    if (!_presented.shows(list, windowStamp())) draw(list);
+}
+
 void DesktopApp::draw(const engine::DisplayList& list) {
+    // The pictures of the screen being drawn are this frame's: the cache keeps them. A frame that
+    // draws nothing leaves them the frame on show.
+    _textures->beginFrame();
     _window->beginDraw(_viewport);
     _painter->paint(_window->renderer(), *_textures, list);
     _drawn = true;
+}
+
+void DesktopApp::present(const engine::DisplayList& list) {
+    _window->present();
+    _presented.presented(list, windowStamp());
+    ++_presents;
+    _drawn = false;
+}
+
+WindowStamp DesktopApp::windowStamp() const {
+    WindowStamp stamp;
+    _window->drawableSize(stamp.drawableWidth, stamp.drawableHeight);
+    stamp.viewport = _viewport;
+    return stamp;
 }
 
 platform::Picture DesktopApp::capture() {
@@ -169,6 +189,8 @@ std::string DesktopApp::saveScreenshot() {
 void DesktopApp::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT: _running = false; break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: _presented.forget(); break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST: _focused = false; break;
@@ -178,12 +200,14 @@ void DesktopApp::handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_MAXIMIZED: _minimised = false; break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // What the window showed may be gone: the next frame draws again.
+                    _presented.forget();
                     // A paused game draws no frames: show its last screen at the new size.
                     if (_paused) {
                         layout();
-                        draw(engine().buildDisplayList());
-                        _window->present();
-                        _drawn = false;
+                        const engine::DisplayList list = engine().buildDisplayList();
+                        draw(list);
+                        present(list);
                     }
                     break;
                 default: break;

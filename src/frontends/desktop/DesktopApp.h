@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include <SDL.h>
 
 #include "DesktopDevice.h"
+#include "PresentedScreen.h"
 #include "TextureCache.h"
 #include "Window.h"
 #include "engine/Engine.h"
@@ -42,8 +44,8 @@ public:
     // Plays until the window is closed or the game quits.
     void run();
 
-    // One frame of `dt` seconds: the engine's frame drawn into the window and shown, then the
-    // pictures beside the screen asked for.
+    // One frame of `dt` seconds: the engine's frame drawn into the window and shown, unless the
+    // window shows that screen already; then the pictures beside the screen asked for.
     void frame(double dt);
     void handle(const SDL_Event& event);
     // The game's screen as shown in the window.
@@ -55,13 +57,19 @@ public:
     TextureCache& textures() { return *_textures; }
     Window& window() { return *_window; }
     bool paused() const { return _paused; }
+    // Frames presented in the window so far.
+    std::uint64_t presents() const { return _presents; }
     bool running() const { return _running && !_device->quitRequested(); }
     const std::string& dataFolder() const { return _host.dataFolder(); }
 
 private:
     void layout();
     void layout(engine::Engine& e);
+    // The engine's drawing step: draws the list unless the window already shows it.
+    void drawFrame(const engine::DisplayList& list);
     void draw(const engine::DisplayList& list);
+    void present(const engine::DisplayList& list);
+    WindowStamp windowStamp() const;
     void press(engine::Key key);
     void tapAt(engine::Vec2 windowPoint);
     void updatePause();
@@ -78,6 +86,8 @@ private:
     std::unique_ptr<DesktopDevice> _device;
 
     Viewport _viewport;
+    PresentedScreen _presented;
+    std::uint64_t _presents = 0;
     bool _drawn = false;  // the back buffer holds the current screen, not yet shown
     bool _running = true;
     bool _focused = true, _minimised = false, _paused = false;

@@ -69,10 +69,12 @@ const DisplayBuffer::Layout& DisplayBuffer::layout(const std::string& text, int 
 
 void DisplayBuffer::encode(const engine::DisplayList& list) {
     ++_frames;
+    _floats.swap(_previous);
     _floats.clear();
     _newStrings.clear();
     _floats.push_back(static_cast<float>(list.size()));
     for (const DrawItem& d : list) put(d);
+    if (_floats != _previous || !_newStrings.empty()) ++_version;
     // Texts that left the screen are laid out again if they come back.
     for (auto it = _layouts.begin(); it != _layouts.end();) it = it->second.lastUsed == _frames ? std::next(it) : _layouts.erase(it);
 }

@@ -38,6 +38,9 @@ public:
     // Each new string as: u32 number, u32 byte length, the UTF-8 bytes, zero padding to 4 bytes.
     const std::vector<std::uint8_t>& newStrings() const { return _newStrings; }
     std::size_t laidOutTexts() const { return _layouts.size(); }
+    // Goes up with each frame whose floats differ from the frame's before: the page draws only
+    // then (or when its canvas or pictures changed), since an equal list draws the same pixels.
+    std::uint32_t version() const { return _version; }
 
 private:
     struct LayoutKey {
@@ -59,7 +62,8 @@ private:
 
     text::TextMeasure _measure{nullptr, nullptr};
     text::FacePair _faces{text::Face::Latin, text::Face::Japanese};
-    std::vector<float> _floats;
+    std::vector<float> _floats, _previous;
+    std::uint32_t _version = 0;
     std::vector<std::uint8_t> _newStrings;
     std::map<std::string, std::uint32_t, std::less<>> _strings;
     std::map<LayoutKey, Layout> _layouts;

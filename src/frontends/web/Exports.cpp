@@ -68,6 +68,9 @@ EMSCRIPTEN_KEEPALIVE const float* vorn_list() { return app ? app->display().floa
 
 EMSCRIPTEN_KEEPALIVE int vorn_list_length() { return app ? static_cast<int>(app->display().floats().size()) : 0; }
 
+// Goes up with each frame whose display list differs from the one before (DisplayBuffer::version).
+EMSCRIPTEN_KEEPALIVE unsigned vorn_list_version() { return app ? app->display().version() : 0; }
+
 EMSCRIPTEN_KEEPALIVE const unsigned char* vorn_strings() { return app ? app->display().newStrings().data() : nullptr; }
 
 EMSCRIPTEN_KEEPALIVE int vorn_strings_length() { return app ? static_cast<int>(app->display().newStrings().size()) : 0; }

@@ -104,6 +104,7 @@ export class Painter {
     this.strings = [];
     this.tints = new Map();  // "name|r,g,b" → canvas
     this.checker = null;
+    this.waiting = false;  // the last paint left out a picture not yet decoded
   }
 
   // New strings of a frame: u32 number, u32 length, UTF-8 bytes, padding to 4.
@@ -118,6 +119,7 @@ export class Painter {
   }
 
   paint(list) {
+    this.waiting = false;
     const ctx = this.ctx;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
@@ -168,7 +170,7 @@ export class Painter {
       const name = this.strings[f[at + 17]];
       const e = this.pictures.get(name);
       if (e.failed) source = this.missing();
-      else if (!e.ready) return;  // drawn from the frame its pixels are decoded
+      else if (!e.ready) { this.waiting = true; return; }  // drawn from the frame its pixels are decoded
       else source = isWhite(r, g, b) ? e.img : this.tinted(name, e.img, r, g, b);
     }
     const ctx = this.ctx;

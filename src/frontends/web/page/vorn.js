@@ -24,7 +24,10 @@ const sound = new Sound('content/sounds/');
 const pictures = new PictureCache('content/pictures/', PICTURE_BUDGET,
   (w, h) => (state.module ? state.module.UTF8ToString(state.module._vorn_picture_problem(w, h)) : ''));
 const painter = new Painter(ctx, pictures);
-const state = { frameTimes: [], frames: 0, running: false, hidden: document.hidden, ended: false, last: null, module: null };
+const state = { frameTimes: [], frames: 0, draws: 0, running: false, hidden: document.hidden, ended: false, last: null, module: null };
+// What the canvas shows: the display list's version and the canvas's size when it was drawn
+// (null: nothing trusted, draw at the next frame).
+let shown = null;
 
 // The largest rectangle of the canvas's shape that fits the safe area, in device pixels.
 function layout() {
@@ -45,6 +48,15 @@ function draw(M) {
   const n = M._vorn_list_length();
   if (n) painter.paint(M.HEAPF32.subarray(M._vorn_list() >> 2, (M._vorn_list() >> 2) + n));
   pictures.endFrame();
+  ++state.draws;
+  shown = { version: M._vorn_list_version(), w: canvas.width, h: canvas.height, waiting: painter.waiting };
+}
+
+// An equal display list on a canvas of the same size draws the same pixels: most frames of a
+// still screen draw nothing. A picture left out while it was decoding draws again until it is in.
+function drawIfChanged(M) {
+  if (shown && !shown.waiting && shown.version === M._vorn_list_version() && shown.w === canvas.width && shown.h === canvas.height) return;
+  draw(M);
 }
 
 function tick(now) {
@@ -54,7 +66,7 @@ function tick(now) {
   state.last = now;
   const started = performance.now();
   const going = M._vorn_frame(dt);
-  draw(M);
+  drawIfChanged(M);
   // The main thread's time for the frame (game and drawing), the last few hundred kept for tools.
   state.frameTimes.push(performance.now() - started);
   if (state.frameTimes.length > 600) state.frameTimes.splice(0, 300);
@@ -115,6 +127,7 @@ async function startGame(cold = false) {
   const { w, h } = layout();
   const M = state.module;
   M._vorn_start(w, h);
+  shown = null;
   state.ended = false;
   endedCover.hidden = true;
   if (cold) {
@@ -161,9 +174,10 @@ function listen(M) {
   document.addEventListener('visibilitychange', () => {
     state.hidden = document.hidden;
     M._vorn_pause(document.hidden ? 1 : 0);
-    if (!document.hidden && state.running) { state.last = null; requestAnimationFrame(tick); }
+    if (!document.hidden && state.running) { state.last = null; shown = null; requestAnimationFrame(tick); }
   });
   addEventListener('resize', () => { const { w, h } = layout(); M._vorn_resize(w, h); });
+  canvas.addEventListener('contextrestored', () => { shown = null; });  // a lost canvas comes back blank
   document.getElementById('again').addEventListener('click', () => startGame());
 }
 
