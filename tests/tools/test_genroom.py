@@ -345,6 +345,30 @@ class Generator(unittest.TestCase):
                 self.assertFalse((root / "content/scenes").exists())
                 self.assertFalse((root / "content/art/room.json").exists())
 
+    def test_a_label_without_a_translation_is_refused_with_its_text_writing_nothing(self):
+        shows = view(DESIGN, 1)["shows"]
+        with tempfile.TemporaryDirectory() as tmp:
+            root = Path(tmp)
+            (root / "content/room").mkdir(parents=True)
+            (root / "content/art").mkdir(parents=True)
+            for rel in ("content/room/room.toml", "content/room/interface.json", "content/room/game-tables.json"):
+                (root / rel).write_bytes((ROOT / rel).read_bytes())
+            for manifest in (ROOT / "content/art").glob("*.json"):
+                if manifest.name != "room.json":
+                    (root / "content/art" / manifest.name).write_bytes(manifest.read_bytes())
+            lines = (ROOT / genroom.TEXTS).read_text(encoding="utf-8").splitlines(keepends=True)
+            kept = [line for line in lines if not line.startswith(json.dumps(shows, ensure_ascii=False) + " = ")]
+            self.assertEqual(len(kept), len(lines) - 1)
+            (root / genroom.TEXTS).write_text("".join(kept), encoding="utf-8")
+            sys.argv = ["genroom.py", "--root", tmp]
+            err = io.StringIO()
+            with contextlib.redirect_stderr(err):
+                self.assertEqual(genroom.main(), 2)
+            self.assertIn("content/room/texts.toml: 1 text on the room's labels has no translation", err.getvalue())
+            self.assertIn("  " + json.dumps(shows, ensure_ascii=False) + "\n", err.getvalue())
+            self.assertFalse((root / "content/scenes").exists())
+            self.assertFalse((root / "content/art/room.json").exists())
+
     def test_a_broken_design_file_writes_nothing(self):
         with tempfile.TemporaryDirectory() as tmp:
             root = Path(tmp)

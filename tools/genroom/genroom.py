@@ -963,10 +963,14 @@ def main():
         print(e, file=sys.stderr)
         return 2
     if room.untranslated:
-        print(f"warning: {TEXTS}: {len(room.untranslated)} texts on the room's labels have no translation; they show in English:",
-              file=sys.stderr)
+        # A label without its translations would show English in every language: refused like
+        # a broken design, writing nothing, with the texts that need an entry.
+        n = len(room.untranslated)
+        print(f"{TEXTS}: {n} {'text' if n == 1 else 'texts'} on the room's labels {'has' if n == 1 else 'have'} no translation; "
+              f"give each an entry in [text] with {spoken_list(TRANSLATED)}:", file=sys.stderr)
         for text in room.untranslated:
             print(f"  {json.dumps(text, ensure_ascii=False)}", file=sys.stderr)
+        return 2
     stale = []
     for rel, text in outputs.items():
         path = root / rel
