@@ -125,6 +125,7 @@ const std::vector<Control>& TapCache::storeControls(Screen at, std::uint64_t sig
 
 std::optional<Outcome> TapCache::find(Screen at, std::uint32_t control, int item, const Bits& before) {
     auto it = _outcomes.find(key(at, control, item, before));
+    if (it == _outcomes.end() && deps(control).screenFree) it = _outcomes.find({at, control, item, before & deps(control).mask});
     if (it == _outcomes.end()) return std::nullopt;
     const Stored& s = it->second;
     Outcome o{(before | s.set) & ~s.cleared, s.screen, s.ending, s.waited};
@@ -137,8 +138,14 @@ void TapCache::store(Screen at, std::uint32_t control, int item, const Bits& bef
     Stored s{{}, {}, after.screen, after.ending, after.waited, false, false};
     if (!after.ending) s.set = after.flags & ~before, s.cleared = before & ~after.flags;
     if (deps(control).screenFree) {
+        // A close-up left as it was is either kept or shown by number (the examine button on
+        // the item's own close-up): only this screen tells, so it is kept for this screen.
+        if (after.screen.closeUp == at.closeUp && !after.ending) {
+            _outcomes[{at, control, item, before & deps(control).mask}] = s;
+            return;
+        }
         s.sameView = after.screen.view == at.view;
-        s.sameCloseUp = after.screen.closeUp == at.closeUp;
+        s.sameCloseUp = false;
     }
     _outcomes[key(at, control, item, before)] = s;
 }
