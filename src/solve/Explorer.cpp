@@ -223,7 +223,7 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
         const bool flagsChanged = !o.ending && withoutSelection(o.flags) != e.flags;
         if (!o.ending && !flagsChanged && o.screen == m.from) return;  // nothing, or a wrong item
         _acting[control] = true;
-        if (selected) m.taps.push_back({_probe.indexOf(_probe.slot(selected))});
+        if (selected) m.taps.push_back({_probe.slotIndex(selected)});
         const std::uint64_t shown = seenAt(o.screen);
         if (o.ending || flagsChanged || (shown & stop)) {
             p.moves.push_back(std::move(m));
@@ -288,7 +288,7 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
                                 o = *found;
                             } else {
                                 std::vector<engine::Vec2> points;
-                                if (k) points.push_back(_probe.centreOf(_probe.slot(k)));
+                                if (k) points.push_back(_probe.slotPoint(k));
                                 points.push_back(c.point);
                                 o = play(e.snapshot, at, points);
                                 _cache.store(at, c.index, k, before, o);
@@ -306,14 +306,14 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
                     if (r.item) before.set(static_cast<std::size_t>(game::flag::selected(r.item)));
                     const Outcome o = r.outcome(before, at);
                     _figures.tapsSaved += r.item ? 2 : 1;
-                    // Most taps lead where the walk has been.
-                    if (!o.ending && !selectedItem(o.flags) && withoutSelection(o.flags) == e.flags && !(seenAt(o.screen) & stop) &&
-                        (o.screen == at || graph.found(o.screen))) {
+                    // Most taps lead where the walk has been (an item examined there is put down).
+                    if (!o.ending && withoutSelection(o.flags) == e.flags && !(seenAt(o.screen) & stop) && (o.screen == at || graph.found(o.screen))) {
                         if (o.screen != at) {
                             _acting[r.control] = true;
                             StepTaps taps;
-                            if (r.item) taps.taps[taps.count++] = {_probe.indexOf(_probe.slot(r.item))};
+                            if (r.item) taps.taps[taps.count++] = {_probe.slotIndex(r.item)};
                             taps.taps[taps.count++] = {r.control};
+                            if (const int left = selectedItem(o.flags)) taps.taps[taps.count++] = {_probe.slotIndex(left)};
                             graph.addStep(at, o.screen, taps);
                         }
                         continue;
@@ -321,9 +321,8 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
                     Move m;
                     m.from = at;
                     if (r.item) {
-                        const auto& slot = _probe.slot(r.item);
-                        m.taps.push_back({_probe.indexOf(slot)});
-                        m.points.push_back(_probe.centreOf(slot));
+                        m.taps.push_back({_probe.slotIndex(r.item)});
+                        m.points.push_back(_probe.slotPoint(r.item));
                     }
                     m.taps.push_back({r.control});
                     m.points.push_back(r.point);
@@ -592,7 +591,7 @@ void Explorer::arrive(int from, Move& m) {
             _probe.settle();
         }
         if (const int k = selectedItem(toBits(_probe.flags()))) {
-            _probe.tap(_probe.centreOf(_probe.slot(k)));
+            _probe.tap(_probe.slotPoint(k));
             _probe.settle();
         }
         snapshot = _snapshots.size();

@@ -104,6 +104,12 @@ void RoomProbe::collect() {
             if (frame && frame->parent() && !_bar) _bar = frame->parent()->parent();
         }
     }
+    _slotIndex.clear();
+    _slotPoint.clear();
+    for (GameObject* slot : _slots) {
+        _slotIndex.push_back(slot ? indexOf(*slot) : static_cast<std::uint32_t>(_objects.size()));
+        _slotPoint.push_back(slot ? centreOf(*slot) : engine::Vec2{-1, -1});
+    }
     // The windows the room opens by itself for a new game; the header's are the way out.
     _windows.clear();
     if (auto* w = e.findFirst<game::MovesWindowVorn>())

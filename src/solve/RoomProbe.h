@@ -94,6 +94,10 @@ public:
     engine::Vec2 centreOf(const engine::GameObject& o) const;
     // The slot button of item k (1..10).
     const engine::GameObject& slot(int item) const { return *_slots.at(static_cast<std::size_t>(item - 1)); }
+    // Its index and tap point, worked out as the room starts: the bar never moves, and the walk
+    // asks for them on every screen an item is examined or used on.
+    std::uint32_t slotIndex(int item) const { return _slotIndex.at(static_cast<std::size_t>(item - 1)); }
+    engine::Vec2 slotPoint(int item) const { return _slotPoint.at(static_cast<std::size_t>(item - 1)); }
     frontends::ScriptApp& app() { return *_app; }
     double time();
 
@@ -117,6 +121,8 @@ private:
     engine::GameObject* _closeUpStrip = nullptr;
     engine::GameObject* _bar = nullptr;
     std::vector<engine::GameObject*> _slots;
+    std::vector<std::uint32_t> _slotIndex;
+    std::vector<engine::Vec2> _slotPoint;
     std::vector<engine::GameObject*> _windows;
     std::vector<game::DialLock*> _locks;
     Snapshot _start;

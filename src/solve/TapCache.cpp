@@ -109,18 +109,19 @@ TapCache::Key TapCache::key(Screen at, std::uint32_t control, int item, const Bi
     return {d.screenFree ? Screen{-9, -9} : at, control, item, before & d.mask};
 }
 
+std::size_t TapCache::ControlsKeyHash::operator()(const ControlsKey& k) const {
+    std::size_t h = k.signature;
+    for (std::size_t v : {static_cast<std::size_t>(k.at.view), static_cast<std::size_t>(k.at.closeUp)}) h = (h ^ v) * 1099511628211ull;
+    return h;
+}
+
 const std::vector<Control>* TapCache::controls(Screen at, std::uint64_t signature) const {
-    auto it = _controls.find(signature);
-    if (it == _controls.end()) return nullptr;
-    for (const auto& [s, list] : it->second)
-        if (s == at) return &list;
-    return nullptr;
+    auto it = _controls.find({at, signature});
+    return it == _controls.end() ? nullptr : &it->second;
 }
 
 const std::vector<Control>& TapCache::storeControls(Screen at, std::uint64_t signature, std::vector<Control> controls) {
-    auto& bucket = _controls[signature];
-    bucket.push_back({at, std::move(controls)});
-    return bucket.back().second;
+    return _controls[{at, signature}] = std::move(controls);
 }
 
 std::optional<Outcome> TapCache::find(Screen at, std::uint32_t control, int item, const Bits& before) {
