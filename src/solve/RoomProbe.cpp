@@ -119,6 +119,20 @@ void RoomProbe::collect() {
         if (_bar && under(_objects[i], _bar)) _barObjects.push_back(i);
         else if (!under(_objects[i], _viewStrip) && !under(_objects[i], _closeUpStrip) && _objects[i] != _viewStrip && _objects[i] != _closeUpStrip) _offStrips.push_back(i);
     }
+    auto subtrees = [&](const GameObject* strip, std::vector<std::vector<std::uint32_t>>& out) {
+        out.clear();
+        for (const auto& child : strip->children()) {
+            out.emplace_back();
+            auto walk = [&](auto& self, const GameObject& o) -> void {
+                out.back().push_back(indexOf(o));
+                for (auto& c : o.children())
+                    if (!c->isDestroyed()) self(self, *c);
+            };
+            walk(walk, *child);
+        }
+    };
+    subtrees(_viewStrip, _viewObjects);
+    subtrees(_closeUpStrip, _closeUpObjects);
     // The bar lies below the pictures: a tap on one never lands on the other.
     _barApart = false;
     if (_bar && !_viewStrip->children().empty()) {
@@ -311,15 +325,11 @@ std::uint64_t RoomProbe::signature(Part part, std::uint64_t fixed) const {
     std::uint64_t h = fixed;
     auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
     const Screen s = screen();
-    auto walk = [&](auto& self, const GameObject& o) -> void {
-        addToSignature(h, indexOf(o));
-        for (auto& c : o.children())
-            if (!c->isDestroyed()) self(self, *c);
+    auto add = [&](const std::vector<std::uint32_t>& objects) {
+        for (std::uint32_t i : objects) addToSignature(h, i);
     };
-    const auto& views = _viewStrip->children();
-    if (part == Part::Strips && s.view >= 1 && s.view <= static_cast<int>(views.size())) mix(1000 + static_cast<std::uint64_t>(s.view)), walk(walk, *views[static_cast<std::size_t>(s.view - 1)]);
-    const auto& closeUps = _closeUpStrip->children();
-    if (s.closeUp >= 0 && s.closeUp < static_cast<int>(closeUps.size())) mix(2000 + static_cast<std::uint64_t>(s.closeUp)), walk(walk, *closeUps[static_cast<std::size_t>(s.closeUp)]);
+    if (part == Part::Strips && s.view >= 1 && s.view <= static_cast<int>(_viewObjects.size())) mix(1000 + static_cast<std::uint64_t>(s.view)), add(_viewObjects[static_cast<std::size_t>(s.view - 1)]);
+    if (s.closeUp >= 0 && s.closeUp < static_cast<int>(_closeUpObjects.size())) mix(2000 + static_cast<std::uint64_t>(s.closeUp)), add(_closeUpObjects[static_cast<std::size_t>(s.closeUp)]);
     return h;
 }
 
