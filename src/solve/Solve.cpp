@@ -58,7 +58,7 @@ int runSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
     const auto& states = x.states();
     const ExploreFigures& f = x.figures();
     out << "explored " << f.states << " states, " << f.moves << " moves, " << f.taps << " taps in " << f.seconds << " s ("
-        << static_cast<long>(f.states / std::max(f.seconds, 1e-9)) << " states/s); snapshots " << f.snapshotBytes / 1024 << " KiB\n";
+        << static_cast<long>(f.states / std::max(f.seconds, 1e-9)) << " states/s); snapshots " << f.snapshotBytes / 1024 << " KiB; " << f.alone << " states by one move alone, " << f.fullAfterCheck << " expanded fully after the check\n";
 
     int problems = 0;
     // Endings: the nearest state of each.
