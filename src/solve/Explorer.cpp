@@ -480,9 +480,9 @@ void Explorer::run() {
             std::set<Flags> flagSets;
             std::set<std::pair<Flags, std::uint64_t>> viewSets;
             for (const State& st : _states) flagSets.insert(st.flags), viewSets.insert({st.flags, st.seen});
-            std::fprintf(stderr, "vorn solve: %zu states (%zu flag sets, %zu with views; %zu waiting, from %ld taps), %zu entries, %zu moves, %zu taps played, %zu saved, %zu restores, %.1f s\n",
+            std::fprintf(stderr, "vorn solve: %zu states (%zu flag sets, %zu with views; %zu waiting, from %ld taps), %zu entries, %zu moves, %zu taps played, %zu saved, %zu restores, %zu alone, %zu fully after the check, %.1f s\n",
                          _states.size(), flagSets.size(), viewSets.size(), _queue.size(), s.distance, _entries.size(), _figures.moves, _figures.taps, _figures.tapsSaved,
-                         _figures.restores, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+                         _figures.restores, _figures.alone, _figures.fullAfterCheck, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         }
         // One move alone when the reduction allows it; the check at its successor: every other
         // move of this state is there too with the same change, or this state is expanded fully.
