@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/Engine.h"
@@ -48,6 +49,15 @@ RoomProbe::RoomProbe(const frontends::HostOptions& options, const std::string& r
     : _options(options), _roomScene(roomScene), _dataFolder(platform::makeTemporaryFolder("vorn-solve")) {
     _app = std::make_unique<frontends::ScriptApp>(_options, _dataFolder, frontends::PainterFactory{});
     startRoom();
+    // VORN_SOLVE_START_TAPS: object indices (as VORN_SOLVE_DUMP writes a way) tapped before
+    // the exploration starts, to compare runs on what is left of the room from a later state.
+    if (const char* taps = std::getenv("VORN_SOLVE_START_TAPS")) {
+        for (char* end = nullptr; *taps; taps = end) {
+            const unsigned long i = std::strtoul(taps, &end, 10);
+            if (end == taps) break;
+            if (i < _objects.size()) tap(centreOf(*_objects[i])), settle();
+        }
+    }
     _start = capture();
 }
 
