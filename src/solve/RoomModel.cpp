@@ -39,7 +39,7 @@ int itemOfCloseUp(int closeUp) {
 }
 
 // What one tap of a control may do, before it is split by the item selected.
-struct Part {
+struct Action {
     std::vector<int> shows;  // views, for the screen graph and the seen bits
     const game::HandlerRow* row = nullptr;
     int guard = -1;          // a once-only operation: effect while this flag is clear, which it sets
@@ -104,7 +104,7 @@ RoomModel::RoomModel(RoomProbe& probe, const SolveDesign& design, const std::vec
         std::uint32_t index;
         int view = 0;     // on the view strip
         int closeUp = -1; // on the close-up strip
-        std::vector<Part> parts;
+        std::vector<Action> parts;
         std::set<int> items;
     };
     std::vector<Control> controls;
@@ -118,7 +118,7 @@ RoomModel::RoomModel(RoomProbe& probe, const SolveDesign& design, const std::vec
         int dial = 0;
         const game::DialLock* lock = probe.lockOf(c, dial);
         for (const engine::Binding& b : button->onTap) {
-            Part part;
+            Action part;
             const std::string cls = b.cls ? b.cls->name() : std::string();
             const std::string op = b.op ? b.op->name : std::string();
             if (lock) {
@@ -160,7 +160,7 @@ RoomModel::RoomModel(RoomProbe& probe, const SolveDesign& design, const std::vec
         // others are moves; their views are entries of other states).
         GraphControl g{c.view, {}, {}};
         g.tests.assign(c.hiddenBy.begin(), c.hiddenBy.end());
-        for (const Part& p : c.parts) {
+        for (const Action& p : c.parts) {
             if (!p.row) {
                 if (p.guard < 0) g.shows.insert(g.shows.end(), p.shows.begin(), p.shows.end());
                 continue;
@@ -189,7 +189,7 @@ RoomModel::RoomModel(RoomProbe& probe, const SolveDesign& design, const std::vec
     std::map<int, std::set<int>> closeUpTests;
     for (const Control& c : controls)
         if (c.closeUp >= 0)
-            for (const Part& p : c.parts)
+            for (const Action& p : c.parts)
                 if (p.row)
                     for (const game::HandlerCase& hc : p.row->cases)
                         for (const game::FlagTest& t : hc.when)
@@ -199,7 +199,7 @@ RoomModel::RoomModel(RoomProbe& probe, const SolveDesign& design, const std::vec
     for (const Control& c : controls) {
         if (c.view <= 0 && c.closeUp < 0) {
             bool window = false;
-            for (const Part& p : c.parts) window = window || p.guard >= 0;
+            for (const Action& p : c.parts) window = window || p.guard >= 0;
             if (!window) continue;  // the bar and the header: no move of the room
         }
         ModelBits available;
@@ -233,7 +233,7 @@ RoomModel::RoomModel(RoomProbe& probe, const SolveDesign& design, const std::vec
             auto seenCase = [&](int view) {
                 if (const int bit = seenOf(view); bit >= 0) write(bit, false), m.cases.push_back({{bit, false}});
             };
-            for (const Part& p : c.parts) {
+            for (const Action& p : c.parts) {
                 if (!p.known) {
                     m.known = false;
                     continue;
