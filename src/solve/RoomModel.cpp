@@ -294,6 +294,9 @@ RoomModel::RoomModel(RoomProbe& probe, const SolveDesign& design, const std::vec
                     }
                     for (int v : p.extraWrites)
                         if (seenOf(v) >= 0) write(seenOf(v), false);
+                    // An item is selected only while held and not used up (its slot does
+                    // nothing else): a use needs both, so a pickup blocks its own item's uses.
+                    if (item) needs.push_back({game::flag::held(item), true}), needs.push_back({game::flag::usedUp(item), false});
                     if (possible && effect) m.cases.push_back(needs);
                 }
             }
