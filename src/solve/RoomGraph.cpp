@@ -5,7 +5,7 @@
 
 namespace vorn::solve {
 
-RoomGraph::RoomGraph(int views, const std::vector<int>& walls, const std::vector<GraphControl>& controls) {
+RoomGraph::RoomGraph(int views, const std::vector<int>& walls, const std::vector<GraphControl>& controls, const std::vector<Landing>& landings) {
     const auto n = static_cast<std::size_t>(views) + 1;
     auto valid = [&](int v) { return v >= 1 && v <= views; };
     std::vector<std::vector<int>> out(n), in(n);
@@ -41,6 +41,30 @@ RoomGraph::RoomGraph(int views, const std::vector<int>& walls, const std::vector
     }
     _way.resize(n);
     for (std::size_t v = 0; v < n; ++v) _way[v].assign(way[v].begin(), way[v].end());
+    // A flag value is required for a view when the view cannot be walked to from the walls or
+    // any landing without an arrow whose case needs it.
+    std::set<std::pair<int, bool>> literals;
+    for (const GraphControl& c : controls)
+        for (const auto& needs : c.needs) literals.insert(needs.begin(), needs.end());
+    _required.assign(n, {});
+    for (const auto& literal : literals) {
+        std::vector<int> starts = walls;
+        for (const Landing& l : landings)
+            if (std::find(l.makes.begin(), l.makes.end(), literal) == l.makes.end()) starts.push_back(l.view);
+        std::vector<std::vector<int>> without(n);
+        for (const GraphControl& c : controls)
+            for (std::size_t i = 0; i < c.shows.size(); ++i) {
+                const int t = c.shows[i];
+                if (!valid(c.view) || !valid(t) || t == c.view) continue;
+                bool needs = false;
+                if (i < c.needs.size())
+                    for (const auto& l : c.needs[i]) needs = needs || l == literal;
+                if (!needs) without[static_cast<std::size_t>(c.view)].push_back(t);
+            }
+        const std::vector<bool> reached = reach(starts, without, {});
+        for (std::size_t v = 1; v < n; ++v)
+            if (!reached[v]) _required[v].push_back(literal);
+    }
 }
 
 // The views reachable from `from` by `next`, never entering `avoid`.

@@ -1,5 +1,6 @@
 #include "solve/RoomModel.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <stdexcept>
@@ -154,6 +155,26 @@ RoomModel::RoomModel(RoomProbe& probe, const SolveDesign& design, const std::vec
     }
     // Only the strips' and the new game's windows' controls are moves; the bar's change no flag.
     std::vector<GraphControl> graphControls;
+    // Where moves leave the player: their rows' views, the sequences' and the locks'.
+    std::vector<RoomGraph::Landing> landings;
+    for (const Control& c : controls)
+        for (const Action& p : c.parts) {
+            if (p.guard >= 0)
+                for (int v : p.extraWrites) landings.push_back({v, {{p.guard, true}}});
+            if (p.lock) {
+                const game::DialLockDesign& d = p.lock->lockDesign();
+                landings.push_back({d.successView, {}});
+                if (d.successFlag) landings.back().makes.push_back({*d.successFlag, true});
+            }
+            if (!p.known && c.view > 0) landings.push_back({c.view, {}});
+            // A close-up's row may show a view over any view: where it leads counts as a landing.
+            if (p.row && c.closeUp >= 0)
+                for (const game::HandlerCase& hc : p.row->cases)
+                    for (const game::Step& st : hc.steps)
+                        if (st.kind == game::StepKind::View) landings.push_back({st.value, {}});
+        }
+    for (const auto& [flag, views] : triggered)
+        for (int v : views) landings.push_back({v, {}});
     for (const Control& c : controls) {
         if (c.view <= 0) continue;
         // The ways a player walks: arrows, and the cases of a row that write no flag (the
@@ -169,9 +190,26 @@ RoomModel::RoomModel(RoomProbe& probe, const SolveDesign& design, const std::vec
             for (const game::HandlerCase& hc : p.row->cases) {
                 bool writes = false;
                 for (const game::Step& st : hc.steps) writes = writes || st.kind == game::StepKind::SetFlag || st.kind == game::StepKind::ClearFlag || st.kind == game::StepKind::UseUp;
-                if (writes) continue;
+                if (writes) {
+                    std::vector<std::pair<int, bool>> makes;
+                    for (const game::Step& st : hc.steps) {
+                        if (st.kind == game::StepKind::SetFlag || st.kind == game::StepKind::ClearFlag) {
+                            const std::pair<int, bool> value{st.value, st.kind == game::StepKind::SetFlag};
+                            makes.erase(std::remove_if(makes.begin(), makes.end(), [&](const auto& m) { return m.first == st.value; }), makes.end());
+                            makes.push_back(value);
+                        }
+                        if (st.kind == game::StepKind::View) landings.push_back({st.value, makes});
+                    }
+                    continue;
+                }
+                std::vector<std::pair<int, bool>> needs;
+                for (const game::FlagTest& t : hc.when)
+                    if (!isSelection(t.flag)) needs.push_back({t.flag, t.set});
                 for (const game::Step& st : hc.steps)
-                    if (st.kind == game::StepKind::View) g.shows.push_back(st.value), walks = true;
+                    if (st.kind == game::StepKind::View) {
+                        g.needs.resize(g.shows.size());
+                        g.shows.push_back(st.value), g.needs.push_back(needs), walks = true;
+                    }
             }
             if (walks)
                 for (const game::HandlerCase& hc : p.row->cases)
@@ -183,7 +221,7 @@ RoomModel::RoomModel(RoomProbe& probe, const SolveDesign& design, const std::vec
         for (int f : global) tests.set(static_cast<std::size_t>(f));
         graphControls.push_back(std::move(g));
     }
-    _graph = std::make_unique<RoomGraph>(game::kViewCount, walls, graphControls);
+    _graph = std::make_unique<RoomGraph>(game::kViewCount, walls, graphControls, landings);
     // A close-up's controls: the item's close-ups open by examining it anywhere, in the form
     // its flags say, and its own controls move between them.
     std::map<int, std::set<int>> closeUpTests;
@@ -297,6 +335,8 @@ RoomModel::RoomModel(RoomProbe& probe, const SolveDesign& design, const std::vec
                     // An item is selected only while held and not used up (its slot does
                     // nothing else): a use needs both, so a pickup blocks its own item's uses.
                     if (item) needs.push_back({game::flag::held(item), true}), needs.push_back({game::flag::usedUp(item), false});
+                    if (c.view > 0)
+                        for (const auto& [flag, set] : _graph->required(c.view)) needs.push_back({flag, set});
                     if (possible && effect) m.cases.push_back(needs);
                 }
             }

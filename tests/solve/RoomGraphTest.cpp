@@ -54,5 +54,20 @@ TEST(RoomGraphTest, AWayBackThroughAViewBehindTheArrowIsNotThroughIt) {
     EXPECT_EQ(g.wayFlags(5), std::vector<int>{50});
 }
 
+TEST(RoomGraphTest, AViewNeedsTheFlagsOfEveryWayInFromTheWallsAndTheLandings) {
+    // 1 -> 2 only while 50 is set, 2 -> 3, 3 -> 1; 4 is reached from 1 while 60 is set or
+    // from a landing 5 without it.
+    const std::vector<GraphControl> controls = {{1, {2}, {50}, {{{50, true}}}}, {2, {3}, {}}, {3, {1}, {}},
+                                                {1, {4}, {60}, {{{60, true}}}}, {5, {4}, {}}, {4, {1}, {}}};
+    const RoomGraph g(5, {1}, controls, {{5, {}}});
+    const struct {
+        int view;
+        std::vector<std::pair<int, bool>> required;
+    } cases[] = {{1, {}}, {2, {{50, true}}}, {3, {{50, true}}}, {4, {}}};
+    for (const auto& c : cases) EXPECT_EQ(g.required(c.view), c.required) << "view " << c.view;
+    // A landing whose move makes 60 hold does not count for it.
+    EXPECT_EQ(RoomGraph(5, {1}, controls, {{5, {{60, true}}}}).required(4), (std::vector<std::pair<int, bool>>{{60, true}}));
+}
+
 }  // namespace
 }  // namespace vorn::solve
