@@ -717,7 +717,7 @@ int Explorer::chooseAlone(const State& s, const Place& p) const {
     for (std::size_t i = 0; i < p.moves.size(); ++i) {
         const Move& m = p.moves[i];
         const int model = _model->moveOf(m.control, m.item);
-        if (model < 0 || m.outcome.ending || m.from.closeUp >= 0 || !m.wayKnown || !_model->graph().core(m.from.view)) continue;
+        if (model < 0 || m.outcome.ending || m.from.closeUp >= 0 || !m.wayKnown || !_model->graph().core(m.from.view) || !_model->graph().reachesWalls(m.outcome.screen.view)) continue;
         const Bits after = withoutSelection(m.outcome.flags);
         EnabledMove e{model, {}, {}, true, m.way};
         if (m.item) e.available.set(static_cast<std::size_t>(game::flag::held(m.item))).set(static_cast<std::size_t>(game::flag::usedUp(m.item)));
@@ -733,7 +733,13 @@ int Explorer::chooseAlone(const State& s, const Place& p) const {
         index.push_back(static_cast<int>(i));
     }
     const int chosen = _model->persistentSet().choose(state, enabled);
-    return chosen < 0 ? -1 : index[static_cast<std::size_t>(chosen)];
+    if (chosen < 0) return -1;
+    // After a move that may leave the player off the walls' views, m may be out of reach:
+    // every such move must be blocked here.
+    const int alone = enabled[static_cast<std::size_t>(chosen)].move;
+    for (int g : _model->leavingCore())
+        if (g != alone && !_model->persistentSet().blocked(g, state, alone)) return -1;
+    return index[static_cast<std::size_t>(chosen)];
 }
 
 std::vector<Tap> Explorer::pathTo(int state) const {

@@ -15,6 +15,7 @@ RoomGraph::RoomGraph(int views, const std::vector<int>& walls, const std::vector
     const std::vector<bool> fromWalls = reach(walls, out, {}), toWalls = reach(walls, in, {});
     _core.assign(n, false);
     for (std::size_t v = 1; v < n; ++v) _core[v] = fromWalls[v] && toWalls[v];
+    _toWalls = toWalls;
     // A way through a control goes on from its target without passing its view or any view
     // every way from the walls to that view passes (they lie behind): a view the target only
     // reaches through those is reached without the control too.

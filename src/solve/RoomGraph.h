@@ -35,6 +35,7 @@ public:
     const std::vector<int>& wayFlags(int view) const { return _way.at(static_cast<std::size_t>(view)); }
     // Reachable from the walls, and the walls reachable from it.
     bool core(int view) const { return _core.at(static_cast<std::size_t>(view)); }
+    bool reachesWalls(int view) const { return _toWalls.at(static_cast<std::size_t>(view)); }
     // The flag values every way to `view` needs, from the walls and from every landing of a
     // move that does not make them hold: a player stands on it only while they hold.
     const std::vector<std::pair<int, bool>>& required(int view) const { return _required.at(static_cast<std::size_t>(view)); }
@@ -43,7 +44,7 @@ private:
     std::vector<bool> reach(const std::vector<int>& from, const std::vector<std::vector<int>>& next, const std::vector<int>& avoid) const;
 
     std::vector<std::vector<int>> _way;
-    std::vector<bool> _core;
+    std::vector<bool> _core, _toWalls;
     std::vector<std::vector<std::pair<int, bool>>> _required;
 };
 

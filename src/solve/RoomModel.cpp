@@ -343,6 +343,16 @@ RoomModel::RoomModel(RoomProbe& probe, const SolveDesign& design, const std::vec
             m.sets = sets & m.clears;
             if (!m.known) ++_unknown;
             if (m.cases.empty() && m.known) continue;  // never changes the state: not a move
+            bool leaves = !m.known;
+            for (const Action& p : c.parts) {
+                for (int v : p.extraWrites) leaves = leaves || !_graph->reachesWalls(v);
+                if (p.lock) leaves = leaves || !_graph->reachesWalls(p.lock->lockDesign().successView);
+                if (p.row)
+                    for (const game::HandlerCase& hc : p.row->cases)
+                        for (const game::Step& st : hc.steps)
+                            if (st.kind == game::StepKind::View) leaves = leaves || !_graph->reachesWalls(st.value);
+            }
+            if (leaves) _leavingCore.push_back(static_cast<int>(moves.size()));
             _moves[{c.index, item}] = static_cast<int>(moves.size());
             moves.push_back(std::move(m));
         }

@@ -34,12 +34,16 @@ public:
     // The flags that decide whether a walk's tap on this control does what it did: its row's
     // tests and the pictures that hold or cover it; false for a control that is not a view's.
     bool walkTests(std::uint32_t control, ModelBits& out) const;
+    // The model's moves that may leave the player on a view the walls cannot be walked to
+    // from: after one, a place may not reach the walls.
+    const std::vector<int>& leavingCore() const { return _leavingCore; }
     // Controls whose operations the model does not know: with one, nothing is chosen alone.
     std::size_t unknown() const { return _unknown; }
 
 private:
     std::map<std::pair<std::uint32_t, int>, int> _moves;
     std::map<std::uint32_t, ModelBits> _walkTests;
+    std::vector<int> _leavingCore;
     std::unique_ptr<RoomGraph> _graph;
     std::unique_ptr<PersistentSet> _set;
     std::size_t _unknown = 0;
