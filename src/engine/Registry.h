@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -114,7 +115,9 @@ public:
 private:
     ClassInfo& insert(std::string name, std::type_index type);
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> _byName;
-    std::map<std::type_index, ClassInfo*> _byType;
+    // Hashed: the display walk looks its UI classes up on every walk and hit test, and a
+    // tree of type names compares them by strcmp.
+    std::unordered_map<std::type_index, ClassInfo*> _byType;
 };
 
 // Up to `count` of `candidates` nearest to `name` by edit distance, for "did you mean" messages.

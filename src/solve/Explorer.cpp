@@ -223,7 +223,7 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
         const bool flagsChanged = !o.ending && withoutSelection(o.flags) != e.flags;
         if (!o.ending && !flagsChanged && o.screen == m.from) return;  // nothing, or a wrong item
         _acting[control] = true;
-        if (selected) m.taps.push_back({_probe.indexOf(_probe.slot(selected))});
+        if (selected) m.taps.push_back({_probe.slotIndex(selected)});
         const std::uint64_t shown = seenAt(o.screen);
         if (o.ending || flagsChanged || (shown & stop)) {
             p.moves.push_back(std::move(m));
@@ -288,7 +288,7 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
                                 o = *found;
                             } else {
                                 std::vector<engine::Vec2> points;
-                                if (k) points.push_back(_probe.centreOf(_probe.slot(k)));
+                                if (k) points.push_back(_probe.slotPoint(k));
                                 points.push_back(c.point);
                                 o = play(e.snapshot, at, points);
                                 _cache.store(at, c.index, k, before, o);
@@ -306,14 +306,14 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
                     if (r.item) before.set(static_cast<std::size_t>(game::flag::selected(r.item)));
                     const Outcome o = r.outcome(before, at);
                     _figures.tapsSaved += r.item ? 2 : 1;
-                    // Most taps lead where the walk has been.
-                    if (!o.ending && !selectedItem(o.flags) && withoutSelection(o.flags) == e.flags && !(seenAt(o.screen) & stop) &&
-                        (o.screen == at || graph.found(o.screen))) {
+                    // Most taps lead where the walk has been (an item examined there is put down).
+                    if (!o.ending && withoutSelection(o.flags) == e.flags && !(seenAt(o.screen) & stop) && (o.screen == at || graph.found(o.screen))) {
                         if (o.screen != at) {
                             _acting[r.control] = true;
                             StepTaps taps;
-                            if (r.item) taps.taps[taps.count++] = {_probe.indexOf(_probe.slot(r.item))};
+                            if (r.item) taps.taps[taps.count++] = {_probe.slotIndex(r.item)};
                             taps.taps[taps.count++] = {r.control};
+                            if (const int left = selectedItem(o.flags)) taps.taps[taps.count++] = {_probe.slotIndex(left)};
                             graph.addStep(at, o.screen, taps);
                         }
                         continue;
@@ -321,13 +321,14 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
                     Move m;
                     m.from = at;
                     if (r.item) {
-                        const auto& slot = _probe.slot(r.item);
-                        m.taps.push_back({_probe.indexOf(slot)});
-                        m.points.push_back(_probe.centreOf(slot));
+                        m.taps.push_back({_probe.slotIndex(r.item)});
+                        m.points.push_back(_probe.slotPoint(r.item));
                     }
                     m.taps.push_back({r.control});
                     m.points.push_back(r.point);
                     m.outcome = o;
+                    m.control = r.control;
+                    m.item = r.item;
                     consider(std::move(m), r.control);
                 }
             }
@@ -387,6 +388,7 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
             const int success = design.successFlag ? static_cast<int>(e.flags.test(static_cast<std::size_t>(*design.successFlag))) : 2;
             const AnswerKey answerKey{at, static_cast<int>(l), required, success};
             const std::uint32_t answer = m.taps.back().object;
+            m.control = answer;
             if (auto kept = _answers.find(answerKey); kept != _answers.end()) {
                 m.outcome = kept->second.outcome(e.flags, at);
                 _figures.tapsSaved += m.points.size();
@@ -416,6 +418,20 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
         m.taps.back().waitAfter = m.outcome.waited;
         if (m.lead.empty()) m.lead = graph.route(m.from);
     }
+    p.walls = !_walls.empty();
+    for (int w : _walls) p.walls = p.walls && graph.leadsBack({w, -1});
+    // The ways from the walls to each move's view: the flags their taps depend on are what
+    // decides whether the move can be made again after other moves (docs/solve.md).
+    if (_model && p.walls)
+        for (Move& m : p.moves) {
+            if (m.from.closeUp >= 0 || m.outcome.ending) continue;
+            m.wayKnown = true;
+            for (int w : _walls) {
+                std::vector<Tap> way;
+                m.wayKnown = m.wayKnown && pathBetween({w, -1}, m.from, way);
+                for (const Tap& t : way) m.wayKnown = m.wayKnown && _model->walkTests(t.object, m.way);
+            }
+        }
     for (int i : graph.foundList()) p.screens.push_back(ScreenGraph::screenAt(i));
     std::sort(p.screens.begin(), p.screens.end());
     return p;
@@ -434,6 +450,13 @@ void Explorer::run() {
     first.flags = toFlags(startFlags, _flagCount);
     first.entry = _probe.screen();
     first.seen = seenAt(first.entry) & relevant(startFlags, 0);
+    // The walls (docs/room.md: north 1, east 6, south 7, west 8), and where a new game starts.
+    // Which views they are only decides how often the reduction applies: each place is checked
+    // to reach every one of them and to be reached from them.
+    _walls = {1, 6, 7, 8};
+    if (first.entry.closeUp < 0 && std::find(_walls.begin(), _walls.end(), first.entry.view) == _walls.end()) _walls.push_back(first.entry.view);
+    if (!std::getenv("VORN_SOLVE_FULL")) _model = std::make_unique<RoomModel>(_probe, _design, _watched, _walls);
+    if (_model && _progress) std::fprintf(stderr, "vorn solve: %zu moves in the model, %zu of them not known\n", _model->persistentSet().moves().size(), _model->unknown());
     const Entry e{startFlags, first.seen, first.entry, 0};
     Place p = walk(e);
     first.place = keyPlace(p);
@@ -457,12 +480,33 @@ void Explorer::run() {
             std::set<Flags> flagSets;
             std::set<std::pair<Flags, std::uint64_t>> viewSets;
             for (const State& st : _states) flagSets.insert(st.flags), viewSets.insert({st.flags, st.seen});
-            std::fprintf(stderr, "vorn solve: %zu states (%zu flag sets, %zu with views; %zu waiting, from %ld taps), %zu entries, %zu moves, %zu taps played, %zu saved, %zu restores, %.1f s\n",
+            std::fprintf(stderr, "vorn solve: %zu states (%zu flag sets, %zu with views; %zu waiting, from %ld taps), %zu entries, %zu moves, %zu taps played, %zu saved, %zu restores, %zu alone, %zu fully after the check, %.1f s\n",
                          _states.size(), flagSets.size(), viewSets.size(), _queue.size(), s.distance, _entries.size(), _figures.moves, _figures.taps, _figures.tapsSaved,
-                         _figures.restores, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+                         _figures.restores, _figures.alone, _figures.fullAfterCheck, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         }
-        for (const Move& m : place.moves) {
-            Move copy = m;
+        // One move alone when the reduction allows it; the check at its successor: every other
+        // move of this state is there too with the same change, or this state is expanded fully.
+        const int alone = chooseAlone(_states[static_cast<std::size_t>(id)], place);
+        if (alone >= 0) {
+            Move copy = place.moves[static_cast<std::size_t>(alone)];
+            arrive(id, copy);
+            const int to = _states[static_cast<std::size_t>(id)].next.back();
+            const Move& chosen = place.moves[static_cast<std::size_t>(alone)];
+            const std::vector<std::uint64_t>& there = _changes[static_cast<std::size_t>(to)];
+            bool kept = to != id;
+            for (const Move& m : place.moves) {
+                if (m.control == chosen.control && m.item == chosen.item) continue;
+                kept = kept && std::binary_search(there.begin(), there.end(), changeOf(m, withoutSelection(toBits(_states[static_cast<std::size_t>(id)].flags))));
+            }
+            if (kept) {
+                ++_figures.alone;
+                continue;
+            }
+            ++_figures.fullAfterCheck;
+        }
+        for (std::size_t i = 0; i < place.moves.size(); ++i) {
+            if (static_cast<int>(i) == alone) continue;
+            Move copy = place.moves[i];
             arrive(id, copy);
         }
     }
@@ -510,6 +554,7 @@ std::size_t Explorer::keyPlace(Place& p) {
 
 void Explorer::addState(State s, Place p, const std::string& key) {
     const int id = static_cast<int>(_states.size());
+    _changes.push_back(_model ? changesOf(p, toBits(s.flags)) : std::vector<std::uint64_t>{});
     _byKey[key] = id;
     _queue.insert({s.distance, id});
     _states.push_back(std::move(s));
@@ -568,6 +613,7 @@ void Explorer::arrive(int from, Move& m) {
         _byKey[key] = id;
         _states.push_back(std::move(s));
         _pending.emplace_back();
+        _changes.emplace_back();
         link(id);
         return;
     }
@@ -592,7 +638,7 @@ void Explorer::arrive(int from, Move& m) {
             _probe.settle();
         }
         if (const int k = selectedItem(toBits(_probe.flags()))) {
-            _probe.tap(_probe.centreOf(_probe.slot(k)));
+            _probe.tap(_probe.slotPoint(k));
             _probe.settle();
         }
         snapshot = _snapshots.size();
@@ -634,6 +680,66 @@ void Explorer::arrive(int from, Move& m) {
     _entries[entryKey] = id;
     addState(std::move(s), std::move(p), key);
     link(id);
+}
+
+// What a move changes: its control and item, the flags it sets and clears, the watched view it
+// shows and the ending it reaches.
+std::uint64_t Explorer::changeOf(const Move& m, const Bits& flags) const {
+    const Outcome& o = m.outcome;
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    mix(m.control), mix(static_cast<std::uint64_t>(m.item)), mix(static_cast<std::uint64_t>(o.ending));
+    if (!o.ending) {
+        const Bits after = withoutSelection(o.flags);
+        mix(std::hash<Bits>()(after & ~flags)), mix(std::hash<Bits>()(flags & ~after)), mix(seenAt(o.screen));
+    }
+    return h;
+}
+
+std::vector<std::uint64_t> Explorer::changesOf(const Place& p, const Bits& flags) const {
+    std::vector<std::uint64_t> out;
+    for (const Move& m : p.moves) out.push_back(changeOf(m, flags));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A move of a view every wall leads to and back from (on the room's graph and in this place),
+// that only sets flags, chosen by PersistentSet against every move of the room.
+int Explorer::chooseAlone(const State& s, const Place& p) const {
+    if (!_model || !p.walls || p.moves.size() < 2) return -1;
+    const Bits flags = toBits(s.flags);
+    ModelBits state;
+    for (std::size_t i = 0; i < flags.size(); ++i) state[i] = flags[i];
+    for (std::size_t i = 0; i < _watched.size(); ++i)
+        if ((s.seen >> i) & 1) state.set(static_cast<std::size_t>(_model->seenBit(static_cast<int>(i))));
+    std::vector<EnabledMove> enabled;
+    std::vector<int> index;
+    for (std::size_t i = 0; i < p.moves.size(); ++i) {
+        const Move& m = p.moves[i];
+        const int model = _model->moveOf(m.control, m.item);
+        if (model < 0 || m.outcome.ending || m.from.closeUp >= 0 || !m.wayKnown || !_model->graph().core(m.from.view) || !_model->graph().reachesWalls(m.outcome.screen.view)) continue;
+        const Bits after = withoutSelection(m.outcome.flags);
+        EnabledMove e{model, {}, {}, true, m.way};
+        if (m.item) e.available.set(static_cast<std::size_t>(game::flag::held(m.item))).set(static_cast<std::size_t>(game::flag::usedUp(m.item)));
+        for (std::size_t b = 0; b < after.size(); ++b) {
+            if (after[b] && !flags[b]) e.set.set(b);
+            if (!after[b] && flags[b]) e.cleared.set(b);
+        }
+        if ((after & ~flags).none()) continue;  // flags grow along chosen moves: no cycle skips a move
+        const std::uint64_t shown = seenAt(m.outcome.screen) & ~s.seen;
+        for (std::size_t w = 0; w < _watched.size(); ++w)
+            if ((shown >> w) & 1) e.set.set(static_cast<std::size_t>(_model->seenBit(static_cast<int>(w))));
+        enabled.push_back(e);
+        index.push_back(static_cast<int>(i));
+    }
+    const int chosen = _model->persistentSet().choose(state, enabled);
+    if (chosen < 0) return -1;
+    // After a move that may leave the player off the walls' views, m may be out of reach:
+    // every such move must be blocked here.
+    const int alone = enabled[static_cast<std::size_t>(chosen)].move;
+    for (int g : _model->leavingCore())
+        if (g != alone && !_model->persistentSet().blocked(g, state, alone)) return -1;
+    return index[static_cast<std::size_t>(chosen)];
 }
 
 std::vector<Tap> Explorer::pathTo(int state) const {

@@ -3,11 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "solve/RoomModel.h"
 #include "solve/RoomProbe.h"
 #include "solve/ScreenGraph.h"
 #include "solve/SolveDesign.h"
@@ -41,6 +43,9 @@ struct State {
 struct ExploreFigures {
     std::size_t states = 0, entries = 0, moves = 0, taps = 0, tapsSaved = 0, restores = 0;
     std::size_t controlLists = 0, controlListsSaved = 0;
+    // States expanded by one move alone, and those whose one move failed the check at its
+    // successor and were expanded fully after all.
+    std::size_t alone = 0, fullAfterCheck = 0;
     double seconds = 0;
     std::size_t snapshotBytes = 0;
 };
@@ -54,6 +59,11 @@ struct Move {
     std::vector<engine::Vec2> points;
     Outcome outcome;
     std::uint64_t clues = 0;  // a lock's answer: the clue set it was allowed by
+    std::uint32_t control = 0;  // the control tapped, and the item selected for it (0: none)
+    int item = 0;
+    // For the reduction: the flags of the ways from every wall to `from` in its place.
+    bool wayKnown = false;
+    ModelBits way{};
 };
 
 // Explores the running room from a new game, nearest states first (by taps).
@@ -86,6 +96,7 @@ private:
         std::vector<Move> moves;
         std::uint64_t merged = 0;  // clue views of the place seen by walking there and back
         std::vector<std::pair<std::uint64_t, std::vector<Tap>>> tours;  // per merged view: there and back
+        bool walls = false;  // every wall found, each leading back to the entry
     };
     struct Entry {
         Bits flags;
@@ -114,6 +125,11 @@ private:
     };
     const ControlInfo& infoOf(std::uint32_t control);
     bool clued(int lock, std::uint64_t seen) const;
+    // The reduction (docs/solve.md): the move of the place to explore alone, or -1; what a
+    // move changes, to compare a state's moves with its successor's.
+    int chooseAlone(const State& s, const Place& p) const;
+    std::uint64_t changeOf(const Move& m, const Bits& flags) const;
+    std::vector<std::uint64_t> changesOf(const Place& p, const Bits& flags) const;
 
     struct AnswerKey {
         Screen at;
@@ -147,6 +163,9 @@ private:
     std::size_t _engineAt = SIZE_MAX;  // the snapshot the engine is in (strips apart), or none
     std::array<std::uint64_t, 2> _fixed{};  // its fixed signatures (strips, bar)
     ExploreFigures _figures;
+    std::unique_ptr<RoomModel> _model;  // null: every move explored (VORN_SOLVE_FULL)
+    std::vector<int> _walls;
+    std::vector<std::vector<std::uint64_t>> _changes;  // per state: its moves' changes, sorted
     bool _progress = false;  // VORN_SOLVE_PROGRESS: a line on stderr every thousand states
     std::size_t _reported = 0;
     std::size_t _maxExpanded = 0, _expanded = 0;

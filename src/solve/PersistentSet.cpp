@@ -3,32 +3,36 @@
 namespace vorn::solve {
 
 PersistentSet::PersistentSet(std::vector<ModelMove> moves, std::vector<ModelStep> steps)
-    : _moves(std::move(moves)), _steps(std::move(steps)), _writers(ModelBits().size()) {
+    : _moves(std::move(moves)), _steps(std::move(steps)), _setters(ModelBits().size()), _clearers(ModelBits().size()) {
     for (std::size_t g = 0; g < _moves.size(); ++g) {
         if (!_moves[g].known) {
             _unknown.push_back(static_cast<int>(g));
             continue;
         }
         _clearable |= _moves[g].clears;
-        for (std::size_t b = 0; b < _writers.size(); ++b)
-            if (_moves[g].writes.test(b)) _writers[b].push_back(static_cast<int>(g));
+        const ModelMove& m = _moves[g];
+        const ModelBits sets = m.writes & (~m.clears | m.sets);
+        for (std::size_t b = 0; b < _setters.size(); ++b) {
+            if (sets.test(b)) _setters[b].push_back(static_cast<int>(g));
+            if (m.clears.test(b)) _clearers[b].push_back(static_cast<int>(g));
+        }
     }
 }
 
 bool PersistentSet::blocked(int move, const ModelBits& state, int by) const {
     const ModelMove& g = _moves[static_cast<std::size_t>(move)];
     if (!g.known) return false;
-    auto onlyBy = [&](int bit) {
+    auto onlyBy = [&](int bit, bool set) {
         for (int u : _unknown)
             if (u != by) return false;
-        for (int w : _writers[static_cast<std::size_t>(bit)])
+        for (int w : (set ? _setters : _clearers)[static_cast<std::size_t>(bit)])
             if (w != by) return false;
         return true;
     };
     for (const auto& c : g.cases) {
         bool stuck = false;
         for (const ModelMove::Literal& l : c)
-            stuck = stuck || (state.test(static_cast<std::size_t>(l.bit)) != l.set && onlyBy(l.bit));
+            stuck = stuck || (state.test(static_cast<std::size_t>(l.bit)) != l.set && onlyBy(l.bit, l.set));
         if (!stuck) return false;
     }
     return true;
@@ -39,7 +43,7 @@ bool PersistentSet::independent(const EnabledMove& m, int other) const {
     const ModelMove& b = _moves[static_cast<std::size_t>(other)];
     if (!a.known || !b.known) return false;
     const ModelBits changed = m.set | m.cleared;
-    return (changed & (b.reads | b.available)).none() && (b.writes & (a.reads | a.available)).none();
+    return (changed & (b.reads | b.available)).none() && (b.writes & (a.reads | (m.ownAvailable ? m.available : a.available))).none();
 }
 
 // Only sets, of bits no move ever clears: the state grows with every chosen move, so the

@@ -19,6 +19,7 @@ struct ModelMove {
     bool known = true;
     ModelBits reads, writes, available;
     ModelBits clears;  // the part of `writes` it may clear
+    ModelBits sets;    // the part of `clears` it may set as well (the rest of `writes` it only sets)
     // Each case that has an effect, as the literals it needs: a flag (or seen bit) set or clear.
     struct Literal {
         int bit;
@@ -37,6 +38,10 @@ struct ModelStep {
 struct EnabledMove {
     int move;  // in the model
     ModelBits set, cleared;
+    // What decides whether it can be tapped from this state on, when the state knows better
+    // than the model (the flags of one way from the walls to it that the state walks).
+    bool ownAvailable = false;
+    ModelBits available{};
 };
 
 // Chooses, at a state, one enabled move that is a persistent set on its own (docs/solve.md):
@@ -64,7 +69,9 @@ private:
 
     std::vector<ModelMove> _moves;
     std::vector<ModelStep> _steps;
-    std::vector<std::vector<int>> _writers;  // per bit: the known moves that may write it
+    // Per bit: the known moves that may set it, and those that may clear it (a literal false
+    // now becomes true only by one of the first for a set bit, of the second for a clear one).
+    std::vector<std::vector<int>> _setters, _clearers;
     std::vector<int> _unknown;               // moves that may write anything
     ModelBits _clearable;                    // bits some known move may clear
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/Engine.h"
@@ -50,6 +51,15 @@ RoomProbe::RoomProbe(const frontends::HostOptions& options, const std::string& r
     : _options(options), _roomScene(roomScene), _dataFolder(platform::makeTemporaryFolder("vorn-solve")), _saved(std::move(saved)) {
     _app = std::make_unique<frontends::ScriptApp>(_options, _dataFolder, frontends::PainterFactory{});
     startRoom();
+    // VORN_SOLVE_START_TAPS: object indices (as VORN_SOLVE_DUMP writes a way) tapped before
+    // the exploration starts, to compare runs on what is left of the room from a later state.
+    if (const char* taps = std::getenv("VORN_SOLVE_START_TAPS")) {
+        for (char* end = nullptr; *taps; taps = end) {
+            const unsigned long i = std::strtoul(taps, &end, 10);
+            if (end == taps) break;
+            if (i < _objects.size()) tap(centreOf(*_objects[i])), settle();
+        }
+    }
     _start = capture();
 }
 
@@ -135,6 +145,12 @@ void RoomProbe::collect() {
             if (frame && frame->parent() && !_bar) _bar = frame->parent()->parent();
         }
     }
+    _slotIndex.clear();
+    _slotPoint.clear();
+    for (GameObject* slot : _slots) {
+        _slotIndex.push_back(slot ? indexOf(*slot) : static_cast<std::uint32_t>(_objects.size()));
+        _slotPoint.push_back(slot ? centreOf(*slot) : engine::Vec2{-1, -1});
+    }
     // The windows the room opens by itself for a new game; the header's are the way out.
     _windows.clear();
     if (auto* w = e.findFirst<game::MovesWindowVorn>())
@@ -144,6 +160,20 @@ void RoomProbe::collect() {
         if (_bar && under(_objects[i], _bar)) _barObjects.push_back(i);
         else if (!under(_objects[i], _viewStrip) && !under(_objects[i], _closeUpStrip) && _objects[i] != _viewStrip && _objects[i] != _closeUpStrip) _offStrips.push_back(i);
     }
+    auto subtrees = [&](const GameObject* strip, std::vector<std::vector<std::uint32_t>>& out) {
+        out.clear();
+        for (const auto& child : strip->children()) {
+            out.emplace_back();
+            auto walk = [&](auto& self, const GameObject& o) -> void {
+                out.back().push_back(indexOf(o));
+                for (auto& c : o.children())
+                    if (!c->isDestroyed()) self(self, *c);
+            };
+            walk(walk, *child);
+        }
+    };
+    subtrees(_viewStrip, _viewObjects);
+    subtrees(_closeUpStrip, _closeUpObjects);
     // The bar lies below the pictures: a tap on one never lands on the other.
     _barApart = false;
     if (_bar && !_viewStrip->children().empty()) {
@@ -336,15 +366,11 @@ std::uint64_t RoomProbe::signature(Part part, std::uint64_t fixed) const {
     std::uint64_t h = fixed;
     auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
     const Screen s = screen();
-    auto walk = [&](auto& self, const GameObject& o) -> void {
-        addToSignature(h, indexOf(o));
-        for (auto& c : o.children())
-            if (!c->isDestroyed()) self(self, *c);
+    auto add = [&](const std::vector<std::uint32_t>& objects) {
+        for (std::uint32_t i : objects) addToSignature(h, i);
     };
-    const auto& views = _viewStrip->children();
-    if (part == Part::Strips && s.view >= 1 && s.view <= static_cast<int>(views.size())) mix(1000 + static_cast<std::uint64_t>(s.view)), walk(walk, *views[static_cast<std::size_t>(s.view - 1)]);
-    const auto& closeUps = _closeUpStrip->children();
-    if (s.closeUp >= 0 && s.closeUp < static_cast<int>(closeUps.size())) mix(2000 + static_cast<std::uint64_t>(s.closeUp)), walk(walk, *closeUps[static_cast<std::size_t>(s.closeUp)]);
+    if (part == Part::Strips && s.view >= 1 && s.view <= static_cast<int>(_viewObjects.size())) mix(1000 + static_cast<std::uint64_t>(s.view)), add(_viewObjects[static_cast<std::size_t>(s.view - 1)]);
+    if (s.closeUp >= 0 && s.closeUp < static_cast<int>(_closeUpObjects.size())) mix(2000 + static_cast<std::uint64_t>(s.closeUp)), add(_closeUpObjects[static_cast<std::size_t>(s.closeUp)]);
     return h;
 }
 

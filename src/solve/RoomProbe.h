@@ -103,6 +103,10 @@ public:
     std::uint32_t pictureObject(std::uint32_t picture) const { return indexOf(*_images.at(picture)); }
     // The slot button of item k (1..10).
     const engine::GameObject& slot(int item) const { return *_slots.at(static_cast<std::size_t>(item - 1)); }
+    // Its index and tap point, worked out as the room starts: the bar never moves, and the walk
+    // asks for them on every screen an item is examined or used on.
+    std::uint32_t slotIndex(int item) const { return _slotIndex.at(static_cast<std::size_t>(item - 1)); }
+    engine::Vec2 slotPoint(int item) const { return _slotPoint.at(static_cast<std::size_t>(item - 1)); }
     frontends::ScriptApp& app() { return *_app; }
     double time();
 
@@ -121,6 +125,9 @@ private:
     std::vector<engine::Image*> _imageParts;   // their Images
     std::vector<std::uint32_t> _offStrips;     // objects under neither strip nor the bar (the strips excepted)
     std::vector<std::uint32_t> _barObjects;
+    // Per view and close-up place, its objects (itself first), for the signature: the walk
+    // works one out on every screen.
+    std::vector<std::vector<std::uint32_t>> _viewObjects, _closeUpObjects;
     std::vector<engine::Button*> _buttons;     // per object, or null
     std::unordered_map<const engine::GameObject*, std::uint32_t> _index;
     bool _barApart = false;
@@ -128,6 +135,8 @@ private:
     engine::GameObject* _closeUpStrip = nullptr;
     engine::GameObject* _bar = nullptr;
     std::vector<engine::GameObject*> _slots;
+    std::vector<std::uint32_t> _slotIndex;
+    std::vector<engine::Vec2> _slotPoint;
     std::vector<engine::GameObject*> _windows;
     std::vector<game::DialLock*> _locks;
     Snapshot _start;

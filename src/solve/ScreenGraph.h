@@ -54,6 +54,11 @@ public:
     bool pathBetween(Screen from, Screen to, std::vector<Tap>& out);
     // The counted bits of the screens that lead back to the entry by steps.
     std::uint64_t merged() const { return _merged; }
+    // The screen was found and leads back to the entry by steps.
+    bool leadsBack(Screen s) const {
+        const auto i = static_cast<std::size_t>(indexOf(s));
+        return _found[i] == _walk && _back[i] == _walk;
+    }
 
 private:
     std::uint64_t bitOf(int index) const;

@@ -109,22 +109,24 @@ TapCache::Key TapCache::key(Screen at, std::uint32_t control, int item, const Bi
     return {d.screenFree ? Screen{-9, -9} : at, control, item, before & d.mask};
 }
 
+std::size_t TapCache::ControlsKeyHash::operator()(const ControlsKey& k) const {
+    std::size_t h = k.signature;
+    for (std::size_t v : {static_cast<std::size_t>(k.at.view), static_cast<std::size_t>(k.at.closeUp)}) h = (h ^ v) * 1099511628211ull;
+    return h;
+}
+
 const std::vector<Control>* TapCache::controls(Screen at, std::uint64_t signature) const {
-    auto it = _controls.find(signature);
-    if (it == _controls.end()) return nullptr;
-    for (const auto& [s, list] : it->second)
-        if (s == at) return &list;
-    return nullptr;
+    auto it = _controls.find({at, signature});
+    return it == _controls.end() ? nullptr : &it->second;
 }
 
 const std::vector<Control>& TapCache::storeControls(Screen at, std::uint64_t signature, std::vector<Control> controls) {
-    auto& bucket = _controls[signature];
-    bucket.push_back({at, std::move(controls)});
-    return bucket.back().second;
+    return _controls[{at, signature}] = std::move(controls);
 }
 
 std::optional<Outcome> TapCache::find(Screen at, std::uint32_t control, int item, const Bits& before) {
     auto it = _outcomes.find(key(at, control, item, before));
+    if (it == _outcomes.end() && deps(control).screenFree) it = _outcomes.find({at, control, item, before & deps(control).mask});
     if (it == _outcomes.end()) return std::nullopt;
     const Stored& s = it->second;
     Outcome o{(before | s.set) & ~s.cleared, s.screen, s.ending, s.waited};
@@ -137,8 +139,14 @@ void TapCache::store(Screen at, std::uint32_t control, int item, const Bits& bef
     Stored s{{}, {}, after.screen, after.ending, after.waited, false, false};
     if (!after.ending) s.set = after.flags & ~before, s.cleared = before & ~after.flags;
     if (deps(control).screenFree) {
+        // A close-up left as it was is either kept or shown by number (the examine button on
+        // the item's own close-up): only this screen tells, so it is kept for this screen.
+        if (after.screen.closeUp == at.closeUp && !after.ending) {
+            _outcomes[{at, control, item, before & deps(control).mask}] = s;
+            return;
+        }
         s.sameView = after.screen.view == at.view;
-        s.sameCloseUp = after.screen.closeUp == at.closeUp;
+        s.sameCloseUp = false;
     }
     _outcomes[key(at, control, item, before)] = s;
 }

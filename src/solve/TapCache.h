@@ -107,7 +107,15 @@ private:
     };
 
     RoomProbe& _probe;
-    std::unordered_map<std::uint64_t, std::vector<std::pair<Screen, std::vector<Control>>>> _controls;
+    struct ControlsKey {
+        Screen at;
+        std::uint64_t signature;
+        bool operator==(const ControlsKey&) const = default;
+    };
+    struct ControlsKeyHash {
+        std::size_t operator()(const ControlsKey& k) const;
+    };
+    std::unordered_map<ControlsKey, std::vector<Control>, ControlsKeyHash> _controls;
     std::unordered_map<ScreenKey, std::vector<ScreenResult>, ScreenKeyHash> _screens;
     std::unordered_map<Key, Stored, KeyHash> _outcomes;
     std::vector<Deps> _deps;

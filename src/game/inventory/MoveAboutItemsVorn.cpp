@@ -79,6 +79,15 @@ std::vector<int> MoveAboutItemsVorn::closeUpsOpenedBy(int item) {
     return {};
 }
 
+std::vector<int> MoveAboutItemsVorn::formFlags(int item) {
+    for (const OpenRule& r : kOpenRules) {
+        if (r.item != item) continue;
+        if (r.forms == Forms::One) return {r.formFlag};
+        return {r.formFlag, r.secondFlag};
+    }
+    return {};
+}
+
 void MoveAboutItemsVorn::showCloseUp(int index) { PanelItems.required().setLocalPosition(closeUpPosition(index)); }
 
 void MoveAboutItemsVorn::reflect(engine::ClassBuilder<MoveAboutItemsVorn>& c) {

@@ -24,6 +24,8 @@ public:
     // The close-up places OpenItem<item> may show, for tools that read the content; none for
     // an item without a rule.
     static std::vector<int> closeUpsOpenedBy(int item);
+    // The flags OpenItem<item> reads besides the selection (which form is shown), for the solver.
+    static std::vector<int> formFlags(int item);
 
 private:
     void openItem(int rule);

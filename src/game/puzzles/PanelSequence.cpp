@@ -14,6 +14,14 @@ std::vector<int> SequenceDesign::views() const {
     return out;
 }
 
+std::vector<const engine::GameObject*> PanelSequence::panelObjects() {
+    std::vector<const engine::GameObject*> out;
+    for (const SequenceStep& step : _design.steps)
+        if (step.panel)
+            if (const engine::GameObject* o = panel(step.panel).get()) out.push_back(o);
+    return out;
+}
+
 void PanelSequence::onFrame() {
     if (_design.startBy == SequenceStart::Trigger) begin();
 }

@@ -54,6 +54,8 @@ public:
 
     // The sequence's row of the table, for tools that read the content (the content lint).
     const SequenceDesign& sequenceDesign() const { return _design; }
+    // The panels its steps hide, for the solver (what may cover a control of their view).
+    std::vector<const engine::GameObject*> panelObjects();
 
 protected:
     explicit PanelSequence(const SequenceDesign& design) : _design(design) {}

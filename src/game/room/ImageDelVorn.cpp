@@ -51,6 +51,13 @@ std::vector<int> ImageDelVorn::picturesShown() {
     return out;
 }
 
+std::vector<int> ImageDelVorn::pictureFlags() {
+    std::vector<int> out(std::tuple_size<decltype(kesi)>::value, 0);
+    for (const PictureRule& r : rules())
+        for (int n : r.pictures) out.at(static_cast<std::size_t>(n - 1)) = r.flag;
+    return out;
+}
+
 void ImageDelVorn::reflect(engine::ClassBuilder<ImageDelVorn>& c) {
     c.fields("Kesi", &ImageDelVorn::kesi);
     // The pass applies them every frame.

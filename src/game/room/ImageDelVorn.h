@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "engine/ClassBuilder.h"
 #include "engine/GameObject.h"
@@ -27,6 +28,9 @@ public:
     // The pictures (n of Kesi<n>) that a rule shows rather than hides, for the tools that make
     // the room: those start hidden.
     static std::vector<int> picturesShown();
+    // Per picture n of Kesi<n>, the flag that shows or hides it (0: none), for the solver:
+    // what decides whether the controls on it, or under it, can be tapped.
+    static std::vector<int> pictureFlags();
 
 private:
     void applyRule(std::size_t rule);

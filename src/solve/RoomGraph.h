@@ -1,0 +1,51 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+namespace vorn::solve {
+
+// A control of the room as the static screen graph sees it: the view it lies on, the views
+// its tap may show (every case of its handler row), and the flags its cases test.
+struct GraphControl {
+    int view;
+    std::vector<int> shows;
+    std::vector<int> tests;
+    // Per view shown (when given): the flags its case needs, as (flag, set).
+    std::vector<std::vector<std::pair<int, bool>>> needs = {};
+};
+
+// The room's views and the ways between them, read from the scene and the handler tables
+// (not from the running room). For a control on view X, what decides whether a player can
+// walk to it is the flags tested by the controls on the ways from the walls to X; a way that
+// passes a control's own view again does not count, since the way from that view on serves
+// without the control (so an arrow into a dead-end nook and back is not on every way).
+class RoomGraph {
+public:
+    // `views`: views are 1..views; `walls`: where a player stands between moves.
+    // A view a move (a tap that writes a flag) may leave the player on, and the flag values it
+    // makes hold as it does.
+    struct Landing {
+        int view;
+        std::vector<std::pair<int, bool>> makes;
+    };
+    RoomGraph(int views, const std::vector<int>& walls, const std::vector<GraphControl>& controls, const std::vector<Landing>& landings = {});
+
+    // Sorted, each once.
+    const std::vector<int>& wayFlags(int view) const { return _way.at(static_cast<std::size_t>(view)); }
+    // Reachable from the walls, and the walls reachable from it.
+    bool core(int view) const { return _core.at(static_cast<std::size_t>(view)); }
+    bool reachesWalls(int view) const { return _toWalls.at(static_cast<std::size_t>(view)); }
+    // The flag values every way to `view` needs, from the walls and from every landing of a
+    // move that does not make them hold: a player stands on it only while they hold.
+    const std::vector<std::pair<int, bool>>& required(int view) const { return _required.at(static_cast<std::size_t>(view)); }
+
+private:
+    std::vector<bool> reach(const std::vector<int>& from, const std::vector<std::vector<int>>& next, const std::vector<int>& avoid) const;
+
+    std::vector<std::vector<int>> _way;
+    std::vector<bool> _core, _toWalls;
+    std::vector<std::vector<std::pair<int, bool>>> _required;
+};
+
+}  // namespace vorn::solve

@@ -1,0 +1,388 @@
+#include "solve/RoomModel.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/ui/Button.h"
+#include "game/inventory/MoveAboutItemsVorn.h"
+#include "game/puzzles/PanelSequence.h"
+#include "game/room/HandlerSteps.h"
+#include "game/room/ImageDelVorn.h"
+#include "game/state/Flags.h"
+
+namespace vorn::solve {
+
+namespace {
+
+using game::flag::kItemCount;
+
+const game::HandlerRow* handlerRow(std::string_view name) {
+    for (const auto* table : {&game::navigationHandlers(), &game::pickupHandlers(), &game::useHandlers()})
+        for (const game::HandlerRow& row : *table)
+            if (row.name == name) return &row;
+    return nullptr;
+}
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+bool isSelection(int flag) { return flag >= game::flag::selected(1) && flag <= game::flag::selected(kItemCount); }
+
+// The item whose close-ups place `closeUp` belongs to.
+int itemOfCloseUp(int closeUp) {
+    for (int k = 1; k <= kItemCount; ++k)
+        for (int n = 1; n <= game::kCloseUpsPerItem[static_cast<std::size_t>(k - 1)]; ++n)
+            if (game::closeUpIndex(k, n) == closeUp) return k;
+    return 0;
+}
+
+// What one tap of a control may do, before it is split by the item selected.
+struct Action {
+    std::vector<int> shows;  // views, for the screen graph and the seen bits
+    const game::HandlerRow* row = nullptr;
+    int guard = -1;          // a once-only operation: effect while this flag is clear, which it sets
+    std::vector<int> extraWrites;
+    int ending = 0;
+    const game::DialLock* lock = nullptr;
+    bool known = true;
+    bool effectless = false;  // a close-up or a dial shown: no flag, no watched view
+};
+
+}  // namespace
+
+RoomModel::RoomModel(RoomProbe& probe, const SolveDesign& design, const std::vector<int>& watched, const std::vector<int>& walls) {
+    if (watched.size() > 60) throw std::logic_error("more watched views than the model's seen bits");
+    auto seenOf = [&](int view) {
+        for (std::size_t i = 0; i < watched.size(); ++i)
+            if (watched[i] == view) return seenBit(static_cast<int>(i));
+        return -1;
+    };
+    // The sequences a flag starts (by trigger): the views they show count as the setter's.
+    std::map<int, std::vector<int>> triggered;
+    // The windows a new game opens cover every control until they are closed.
+    const std::vector<int> global = {game::flag::kStoryClosedOnce, game::flag::kHowToPlayClosedOnce};
+    // Per view, the flags that show or hide a picture on it (ImageDelVorn's rules, the
+    // sequences' panels): they decide whether its controls can be tapped.
+    std::map<int, std::vector<std::pair<const engine::GameObject*, int>>> hiders;
+    auto hides = [&](const engine::GameObject* o, int flag) {
+        if (!o || !flag) return;
+        const std::uint32_t i = probe.indexOf(*o);
+        if (i < probe.objectCount() && probe.onViewStrip(i)) hiders[probe.placeOf(i)].push_back({o, flag});
+    };
+    const std::vector<int> pictureFlags = game::ImageDelVorn::pictureFlags();
+    for (std::uint32_t c = 0; c < probe.objectCount(); ++c)
+        for (auto& comp : probe.object(c).components()) {
+            if (auto* seq = dynamic_cast<game::PanelSequence*>(comp.get())) {
+                const game::SequenceDesign& d = seq->sequenceDesign();
+                for (const engine::GameObject* panel : seq->panelObjects()) hides(panel, d.flag);
+                if (d.startBy == game::SequenceStart::Trigger) triggered[d.flag] = d.views();
+            }
+            if (auto* pictures = dynamic_cast<game::ImageDelVorn*>(comp.get()))
+                for (std::size_t n = 0; n < pictures->kesi.size() && n < pictureFlags.size(); ++n) hides(pictures->kesi[n].get(), pictureFlags[n]);
+        }
+
+    // A control depends on a picture that holds it or, shown, may lie over it.
+    auto hidersOf = [&](std::uint32_t c, int view) {
+        std::set<int> out;
+        auto it = hiders.find(view);
+        if (it == hiders.end()) return out;
+        probe.show({view, -1});
+        engine::Engine& e = probe.app().engine();
+        const auto box = e.screenBox(probe.object(c));
+        for (const auto& [o, flag] : it->second) {
+            bool holds = false;
+            for (const engine::GameObject* p = &probe.object(c); p && !holds; p = p->parent()) holds = p == o;
+            const auto over = e.screenBox(*o);
+            if (holds || !box || !over || box->intersects(*over)) out.insert(flag);
+        }
+        return out;
+    };
+    struct Control {
+        std::set<int> hiddenBy;
+        std::uint32_t index;
+        int view = 0;     // on the view strip
+        int closeUp = -1; // on the close-up strip
+        std::vector<Action> parts;
+        std::set<int> items;
+    };
+    std::vector<Control> controls;
+    for (std::uint32_t c = 0; c < probe.objectCount(); ++c) {
+        const auto* button = probe.object(c).getComponent<engine::Button>();
+        if (!button || button->onTap.empty()) continue;
+        Control control;
+        control.index = c;
+        if (probe.onViewStrip(c)) control.view = probe.placeOf(c), control.hiddenBy = hidersOf(c, control.view);
+        else if (probe.onCloseUpStrip(c)) control.closeUp = probe.placeOf(c);
+        int dial = 0;
+        const game::DialLock* lock = probe.lockOf(c, dial);
+        for (const engine::Binding& b : button->onTap) {
+            Action part;
+            const std::string cls = b.cls ? b.cls->name() : std::string();
+            const std::string op = b.op ? b.op->name : std::string();
+            if (lock) {
+                part.lock = dial < 0 ? lock : nullptr;
+                part.effectless = dial >= 0;
+            } else if (cls == "MovesVorn" && startsWith(op, "STAGE")) {
+                part.shows.push_back(std::atoi(op.c_str() + 5));
+            } else if (cls == "MovesVorn" && startsWith(op, "GameEnding")) {
+                part.ending = std::atoi(op.c_str() + 10);
+            } else if (cls == "MovesVorn" && (part.row = handlerRow(op))) {
+                for (const game::HandlerCase& hc : part.row->cases)
+                    for (const game::Step& s : hc.steps) {
+                        if (s.kind == game::StepKind::View) part.shows.push_back(s.value);
+                        if (s.kind == game::StepKind::SetFlag)
+                            if (auto t = triggered.find(s.value); t != triggered.end()) part.extraWrites.insert(part.extraWrites.end(), t->second.begin(), t->second.end());
+                    }
+                for (const game::HandlerCase& hc : part.row->cases)
+                    for (const game::FlagTest& t : hc.when)
+                        if (t.set && isSelection(t.flag)) control.items.insert(t.flag - game::flag::selected(1) + 1);
+            } else if ((cls == "MoveAboutItemsVorn" && startsWith(op, "ITEM")) || (cls == "ItemWakuVorn" && op == "ITEM_CLOSE")) {
+                part.effectless = true;
+            } else if (cls == "MovesWindowVorn" && (op == "CloseStory" || op == "CloseHowtoplay")) {
+                part.guard = op == "CloseStory" ? game::flag::kStoryClosedOnce : game::flag::kHowToPlayClosedOnce;
+            } else if (auto* seq = b.target ? b.target->getComponent<game::PanelSequence>() : nullptr; seq && op == "Anime1") {
+                part.guard = seq->sequenceDesign().flag;
+                part.extraWrites = seq->sequenceDesign().views();
+            } else {
+                part.known = false;
+            }
+            control.parts.push_back(std::move(part));
+        }
+        controls.push_back(std::move(control));
+    }
+    // Only the strips' and the new game's windows' controls are moves; the bar's change no flag.
+    std::vector<GraphControl> graphControls;
+    // Where moves leave the player: their rows' views, the sequences' and the locks'.
+    std::vector<RoomGraph::Landing> landings;
+    for (const Control& c : controls)
+        for (const Action& p : c.parts) {
+            if (p.guard >= 0)
+                for (int v : p.extraWrites) landings.push_back({v, {{p.guard, true}}});
+            if (p.lock) {
+                const game::DialLockDesign& d = p.lock->lockDesign();
+                landings.push_back({d.successView, {}});
+                if (d.successFlag) landings.back().makes.push_back({*d.successFlag, true});
+            }
+            if (!p.known && c.view > 0) landings.push_back({c.view, {}});
+            // A close-up's row may show a view over any view: where it leads counts as a landing.
+            if (p.row && c.closeUp >= 0)
+                for (const game::HandlerCase& hc : p.row->cases)
+                    for (const game::Step& st : hc.steps)
+                        if (st.kind == game::StepKind::View) landings.push_back({st.value, {}});
+        }
+    for (const auto& [flag, views] : triggered)
+        for (int v : views) landings.push_back({v, {}});
+    for (const Control& c : controls) {
+        if (c.view <= 0) continue;
+        // The ways a player walks: arrows, and the cases of a row that write no flag (the
+        // others are moves; their views are entries of other states).
+        GraphControl g{c.view, {}, {}};
+        g.tests.assign(c.hiddenBy.begin(), c.hiddenBy.end());
+        for (const Action& p : c.parts) {
+            if (!p.row) {
+                if (p.guard < 0) g.shows.insert(g.shows.end(), p.shows.begin(), p.shows.end());
+                continue;
+            }
+            bool walks = false;
+            for (const game::HandlerCase& hc : p.row->cases) {
+                bool writes = false;
+                for (const game::Step& st : hc.steps) writes = writes || st.kind == game::StepKind::SetFlag || st.kind == game::StepKind::ClearFlag || st.kind == game::StepKind::UseUp;
+                if (writes) {
+                    std::vector<std::pair<int, bool>> makes;
+                    for (const game::Step& st : hc.steps) {
+                        if (st.kind == game::StepKind::SetFlag || st.kind == game::StepKind::ClearFlag) {
+                            const std::pair<int, bool> value{st.value, st.kind == game::StepKind::SetFlag};
+                            makes.erase(std::remove_if(makes.begin(), makes.end(), [&](const auto& m) { return m.first == st.value; }), makes.end());
+                            makes.push_back(value);
+                        }
+                        if (st.kind == game::StepKind::View) landings.push_back({st.value, makes});
+                    }
+                    continue;
+                }
+                std::vector<std::pair<int, bool>> needs;
+                for (const game::FlagTest& t : hc.when)
+                    if (!isSelection(t.flag)) needs.push_back({t.flag, t.set});
+                for (const game::Step& st : hc.steps)
+                    if (st.kind == game::StepKind::View) {
+                        g.needs.resize(g.shows.size());
+                        g.shows.push_back(st.value), g.needs.push_back(needs), walks = true;
+                    }
+            }
+            if (walks)
+                for (const game::HandlerCase& hc : p.row->cases)
+                    for (const game::FlagTest& t : hc.when)
+                        if (!isSelection(t.flag)) g.tests.push_back(t.flag);
+        }
+        ModelBits& tests = _walkTests[c.index];
+        for (int f : g.tests) tests.set(static_cast<std::size_t>(f));
+        for (int f : global) tests.set(static_cast<std::size_t>(f));
+        graphControls.push_back(std::move(g));
+    }
+    _graph = std::make_unique<RoomGraph>(game::kViewCount, walls, graphControls, landings);
+    // A close-up's controls: the item's close-ups open by examining it anywhere, in the form
+    // its flags say, and its own controls move between them.
+    std::map<int, std::set<int>> closeUpTests;
+    for (const Control& c : controls)
+        if (c.closeUp >= 0)
+            for (const Action& p : c.parts)
+                if (p.row)
+                    for (const game::HandlerCase& hc : p.row->cases)
+                        for (const game::FlagTest& t : hc.when)
+                            if (!isSelection(t.flag)) closeUpTests[itemOfCloseUp(c.closeUp)].insert(t.flag);
+
+    std::vector<ModelMove> moves;
+    for (const Control& c : controls) {
+        if (c.view <= 0 && c.closeUp < 0) {
+            bool window = false;
+            for (const Action& p : c.parts) window = window || p.guard >= 0;
+            if (!window) continue;  // the bar and the header: no move of the room
+        }
+        ModelBits available;
+        for (int f : global) available.set(static_cast<std::size_t>(f));
+        if (c.view > 0) {
+            for (int f : _graph->wayFlags(c.view)) available.set(static_cast<std::size_t>(f));
+            for (int f : c.hiddenBy) available.set(static_cast<std::size_t>(f));
+        }
+        if (c.closeUp >= 0) {
+            const int item = itemOfCloseUp(c.closeUp);
+            if (item) {
+                available.set(static_cast<std::size_t>(game::flag::held(item))).set(static_cast<std::size_t>(game::flag::usedUp(item)));
+                for (int f : game::MoveAboutItemsVorn::formFlags(item)) available.set(static_cast<std::size_t>(f));
+            } else {
+                available.set();  // a close-up no item opens: who shows it is not worked out
+            }
+            for (int f : closeUpTests[item]) available.set(static_cast<std::size_t>(f));
+        }
+        std::vector<int> items{0};
+        items.insert(items.end(), c.items.begin(), c.items.end());
+        for (int item : items) {
+            ModelMove m;
+            m.name = probe.path(c.index) + (item ? " with item " + std::to_string(item) : "");
+            m.available = available;
+            if (item) m.available.set(static_cast<std::size_t>(game::flag::held(item))).set(static_cast<std::size_t>(game::flag::usedUp(item)));
+            ModelBits sets;
+            auto write = [&](int bit, bool clear) {
+                m.writes.set(static_cast<std::size_t>(bit));
+                (clear ? m.clears : sets).set(static_cast<std::size_t>(bit));
+            };
+            auto seenCase = [&](int view) {
+                if (const int bit = seenOf(view); bit >= 0) write(bit, false), m.cases.push_back({{bit, false}});
+            };
+            for (const Action& p : c.parts) {
+                if (!p.known) {
+                    m.known = false;
+                    continue;
+                }
+                if (p.effectless) continue;
+                if (p.ending) {
+                    write(endingBit(p.ending), false);
+                    m.cases.push_back({});
+                }
+                if (p.guard >= 0) {
+                    m.reads.set(static_cast<std::size_t>(p.guard));
+                    write(p.guard, false);
+                    for (int v : p.extraWrites)
+                        if (seenOf(v) >= 0) write(seenOf(v), false);
+                    m.cases.push_back({{p.guard, false}});
+                }
+                if (p.lock) {
+                    const game::DialLockDesign& d = p.lock->lockDesign();
+                    std::vector<ModelMove::Literal> needs;
+                    if (d.requiredFlag) m.reads.set(static_cast<std::size_t>(*d.requiredFlag)), needs.push_back({*d.requiredFlag, true});
+                    if (d.successFlag) m.reads.set(static_cast<std::size_t>(*d.successFlag)), write(*d.successFlag, false), needs.push_back({*d.successFlag, false});
+                    if (seenOf(d.successView) >= 0) write(seenOf(d.successView), false);
+                    int number = 0;
+                    for (std::size_t l = 0; l < probe.locks().size(); ++l)
+                        if (probe.locks()[l] == p.lock) number = static_cast<int>(l) + 1;
+                    const DesignStep* step = design.lockStep(number);
+                    if (!step || step->clues.empty()) m.cases.push_back(needs);
+                    else
+                        for (const auto& set : step->clues) {
+                            auto withClues = needs;
+                            for (int v : set)
+                                if (seenOf(v) >= 0) m.reads.set(static_cast<std::size_t>(seenOf(v))), withClues.push_back({seenOf(v), true});
+                            m.cases.push_back(withClues);
+                        }
+                }
+                if (!p.row) {
+                    for (int v : p.shows) seenCase(v);
+                    continue;
+                }
+                for (const game::HandlerCase& hc : p.row->cases) {
+                    std::vector<ModelMove::Literal> needs;
+                    bool possible = true;
+                    for (const game::FlagTest& t : hc.when) {
+                        if (isSelection(t.flag)) {
+                            // The selection is the move's own: a case for another item never runs.
+                            possible = possible && (t.set ? t.flag == game::flag::selected(item) : t.flag != game::flag::selected(item));
+                            continue;
+                        }
+                        m.reads.set(static_cast<std::size_t>(t.flag));
+                        needs.push_back({t.flag, t.set});
+                    }
+                    bool effect = false;
+                    for (const game::Step& s : hc.steps) {
+                        if (s.kind == game::StepKind::SetFlag && !isSelection(s.value)) write(s.value, false), effect = true;
+                        if (s.kind == game::StepKind::ClearFlag && !isSelection(s.value)) write(s.value, true), effect = true;
+                        if (s.kind == game::StepKind::UseUp) write(game::flag::usedUp(s.value), false), effect = true;
+                        if (s.kind == game::StepKind::View && seenOf(s.value) >= 0) write(seenOf(s.value), false), effect = true;
+                    }
+                    for (int v : p.extraWrites)
+                        if (seenOf(v) >= 0) write(seenOf(v), false);
+                    // An item is selected only while held and not used up (its slot does
+                    // nothing else): a use needs both, so a pickup blocks its own item's uses.
+                    if (item) needs.push_back({game::flag::held(item), true}), needs.push_back({game::flag::usedUp(item), false});
+                    if (c.view > 0)
+                        for (const auto& [flag, set] : _graph->required(c.view)) needs.push_back({flag, set});
+                    if (possible && effect) m.cases.push_back(needs);
+                }
+            }
+            m.sets = sets & m.clears;
+            if (!m.known) ++_unknown;
+            if (m.cases.empty() && m.known) continue;  // never changes the state: not a move
+            bool leaves = !m.known;
+            for (const Action& p : c.parts) {
+                for (int v : p.extraWrites) leaves = leaves || !_graph->reachesWalls(v);
+                if (p.lock) leaves = leaves || !_graph->reachesWalls(p.lock->lockDesign().successView);
+                if (p.row)
+                    for (const game::HandlerCase& hc : p.row->cases)
+                        for (const game::Step& st : hc.steps)
+                            if (st.kind == game::StepKind::View) leaves = leaves || !_graph->reachesWalls(st.value);
+            }
+            if (leaves) _leavingCore.push_back(static_cast<int>(moves.size()));
+            _moves[{c.index, item}] = static_cast<int>(moves.size());
+            moves.push_back(std::move(m));
+        }
+    }
+    std::vector<ModelStep> steps;
+    auto doneBit = [&](const DesignStep& s) {
+        if (s.doneKind == "flag") return s.doneValue;
+        if (s.doneKind == "view") return seenOf(s.doneValue);
+        if (s.doneKind == "ending") return endingBit(s.doneValue);
+        return -1;
+    };
+    for (const DesignStep& s : design.steps) {
+        ModelStep step{doneBit(s), {}};
+        for (const std::string& n : s.needs)
+            if (const DesignStep* need = design.step(n)) step.needs.push_back(doneBit(*need));
+        steps.push_back(std::move(step));
+    }
+    _set = std::make_unique<PersistentSet>(std::move(moves), std::move(steps));
+}
+
+bool RoomModel::walkTests(std::uint32_t control, ModelBits& out) const {
+    auto it = _walkTests.find(control);
+    if (it == _walkTests.end()) return false;
+    out |= it->second;
+    return true;
+}
+
+int RoomModel::moveOf(std::uint32_t control, int item) const {
+    auto it = _moves.find({control, item});
+    return it == _moves.end() ? -1 : it->second;
+}
+
+}  // namespace vorn::solve
