@@ -51,7 +51,9 @@ bool savedGame(const SolveOptions& options, std::optional<Flags>& saved, std::st
 
 }  // namespace
 
-int runSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
+namespace {
+
+int solve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
     std::string error;
     const SolveDesign design = loadSolveDesign(options.game.contentFolder + "/solve/room.json", error);
     std::optional<Flags> saved;
@@ -169,6 +171,19 @@ int runSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) 
 
     out << (problems ? std::to_string(problems) + " problems" : std::string("no problems")) << "\n";
     return problems ? 1 : 0;
+}
+
+}  // namespace
+
+// A room that cannot be started (a scene that does not load, a class the game lacks) stops the
+// run with what the engine said, as the other commands do, instead of aborting the process.
+int runSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
+    try {
+        return solve(options, out, err);
+    } catch (const std::exception& e) {
+        err << "vorn solve: " << e.what() << "\n";
+        return 2;
+    }
 }
 
 }  // namespace vorn::solve
