@@ -100,20 +100,25 @@ int solve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
         ++problems;
     }
 
-    // Shortcuts: a step done while a step it needs is not.
+    // Shortcuts: a move that does a step while a step it needs is not done, judged by what the
+    // move found and what it showed on arrival (the key drops a done-mark view once nothing
+    // still needs it, so a later state's own views cannot tell).
     std::set<std::pair<std::string, std::string>> told;
-    std::vector<int> order(states.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return states[static_cast<std::size_t>(a)].distance < states[static_cast<std::size_t>(b)].distance; });
-    for (int i : order) {
-        const State& s = states[static_cast<std::size_t>(i)];
+    std::vector<const Explorer::Edge*> moves;
+    for (const Explorer::Edge& e : x.edges()) moves.push_back(&e);
+    std::stable_sort(moves.begin(), moves.end(), [&](const Explorer::Edge* a, const Explorer::Edge* b) {
+        return states[static_cast<std::size_t>(a->to)].distance < states[static_cast<std::size_t>(b->to)].distance;
+    });
+    for (const Explorer::Edge* e : moves) {
+        const State& from = states[static_cast<std::size_t>(e->from)];
+        const State& to = states[static_cast<std::size_t>(e->to)];
         for (const DesignStep& step : design.steps) {
-            if (!graph.done(s, step)) continue;
+            if (graph.done(from, step) || !graph.done(to.flags, e->seenOnArrival, to.ending, step)) continue;
             for (const std::string& need : step.needs) {
                 const DesignStep* n = design.step(need);
-                if (!n || graph.done(s, *n) || graph.doneAtStart(need) || !told.insert({step.id, need}).second) continue;
-                err << "problem: shortcut: " << step.id << " is done before " << need << ", after " << x.pathTo(i).size()
-                    << " taps: " << graph.way(probe, x.pathTo(i)) << "\n";
+                if (!n || graph.done(to.flags, e->seenOnArrival, to.ending, *n) || graph.doneAtStart(need) || !told.insert({step.id, need}).second) continue;
+                err << "problem: shortcut: " << step.id << " is done before " << need << ", after " << x.pathTo(e->to).size()
+                    << " taps: " << graph.way(probe, x.pathTo(e->to)) << "\n";
                 ++problems;
             }
         }
