@@ -33,13 +33,6 @@ int selectedItem(const Bits& f) {
     return 0;
 }
 
-const game::HandlerRow* handlerRow(std::string_view name) {
-    for (const auto* table : {&game::navigationHandlers(), &game::pickupHandlers(), &game::useHandlers()})
-        for (const game::HandlerRow& row : *table)
-            if (row.name == name) return &row;
-    return nullptr;
-}
-
 int endingOf(const std::string& scene) {
     return scene.empty() || scene.back() < '1' || scene.back() > '9' ? 1 : scene.back() - '0';
 }
@@ -143,7 +136,7 @@ const Explorer::ControlInfo& Explorer::infoOf(std::uint32_t control) {
             if (!binding.op) continue;
             const std::string& op = binding.op->name;
             if (op.rfind("OpenItem", 0) == 0) items.insert(std::atoi(op.c_str() + 8));
-            if (const game::HandlerRow* row = handlerRow(op))
+            if (const game::HandlerRow* row = game::handlerRow(op))
                 for (const game::HandlerCase& c : row->cases)
                     for (const game::FlagTest& t : c.when)
                         for (int k = 1; k <= kItemCount; ++k)

@@ -20,13 +20,6 @@ namespace {
 
 using game::flag::kItemCount;
 
-const game::HandlerRow* handlerRow(std::string_view name) {
-    for (const auto* table : {&game::navigationHandlers(), &game::pickupHandlers(), &game::useHandlers()})
-        for (const game::HandlerRow& row : *table)
-            if (row.name == name) return &row;
-    return nullptr;
-}
-
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 bool isSelection(int flag) { return flag >= game::flag::selected(1) && flag <= game::flag::selected(kItemCount); }
@@ -129,7 +122,7 @@ RoomModel::RoomModel(RoomProbe& probe, const SolveDesign& design, const std::vec
                 part.shows.push_back(std::atoi(op.c_str() + 5));
             } else if (cls == "MovesVorn" && startsWith(op, "GameEnding")) {
                 part.ending = std::atoi(op.c_str() + 10);
-            } else if (cls == "MovesVorn" && (part.row = handlerRow(op))) {
+            } else if (cls == "MovesVorn" && (part.row = game::handlerRow(op))) {
                 for (const game::HandlerCase& hc : part.row->cases)
                     for (const game::Step& s : hc.steps) {
                         if (s.kind == game::StepKind::View) part.shows.push_back(s.value);

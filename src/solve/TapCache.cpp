@@ -12,13 +12,6 @@ namespace vorn::solve {
 
 namespace {
 
-const game::HandlerRow* handlerRow(std::string_view name) {
-    for (const auto* table : {&game::navigationHandlers(), &game::pickupHandlers(), &game::useHandlers()})
-        for (const game::HandlerRow& row : *table)
-            if (row.name == name) return &row;
-    return nullptr;
-}
-
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 // The item bar's examine and close buttons: they show a close-up by number or none, whatever
@@ -36,7 +29,7 @@ bool flagsOf(const engine::Binding& b, std::set<int>& out) {
     const std::string& cls = b.cls->name();
     const std::string& op = b.op->name;
     if (cls == "MovesVorn") {
-        if (const game::HandlerRow* row = handlerRow(op)) {
+        if (const game::HandlerRow* row = game::handlerRow(op)) {
             for (const game::HandlerCase& c : row->cases) {
                 for (const game::FlagTest& t : c.when) out.insert(t.flag);
                 for (const game::Step& s : c.steps) {

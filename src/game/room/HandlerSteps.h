@@ -66,5 +66,7 @@ inline Step closeUp(int item, int number) {
 const std::vector<HandlerRow>& navigationHandlers();
 const std::vector<HandlerRow>& pickupHandlers();
 const std::vector<HandlerRow>& useHandlers();
+// The row of that name in any of the three tables, or null.
+const HandlerRow* handlerRow(std::string_view name);
 
 }  // namespace vorn::game

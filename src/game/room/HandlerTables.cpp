@@ -151,4 +151,11 @@ const std::vector<HandlerRow>& useHandlers() {
     return rows;
 }
 
+const HandlerRow* handlerRow(std::string_view name) {
+    for (const auto* table : {&navigationHandlers(), &pickupHandlers(), &useHandlers()})
+        for (const HandlerRow& row : *table)
+            if (row.name == name) return &row;
+    return nullptr;
+}
+
 }  // namespace vorn::game
