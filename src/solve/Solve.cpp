@@ -101,8 +101,9 @@ int solve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
     }
 
     // Shortcuts: a move that does a step while a step it needs is not done, judged by what the
-    // move found and what it showed on arrival (the key drops a done-mark view once nothing
-    // still needs it, so a later state's own views cannot tell).
+    // move found and what it showed on arrival. The key drops a done-mark view once every step
+    // that needs it is done, so such a step counts as done (settled) once its view is dropped:
+    // showing the view again later neither does the step again nor makes one that needs it new.
     std::set<std::pair<std::string, std::string>> told;
     std::vector<const Explorer::Edge*> moves;
     for (const Explorer::Edge& e : x.edges()) moves.push_back(&e);
@@ -113,10 +114,12 @@ int solve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
         const State& from = states[static_cast<std::size_t>(e->from)];
         const State& to = states[static_cast<std::size_t>(e->to)];
         for (const DesignStep& step : design.steps) {
-            if (graph.done(from, step) || !graph.done(to.flags, e->seenOnArrival, to.ending, step)) continue;
+            if (graph.settled(from.flags, from.seen, from.ending, step) || !graph.done(to.flags, e->seenOnArrival, to.ending, step)) continue;
             for (const std::string& need : step.needs) {
                 const DesignStep* n = design.step(need);
-                if (!n || graph.done(to.flags, e->seenOnArrival, to.ending, *n) || graph.doneAtStart(need) || !told.insert({step.id, need}).second) continue;
+                if (!n || graph.done(to.flags, e->seenOnArrival, to.ending, *n) || graph.settled(from.flags, from.seen, from.ending, *n) ||
+                    !told.insert({step.id, need}).second)
+                    continue;
                 err << "problem: shortcut: " << step.id << " is done before " << need << ", after " << x.pathTo(e->to).size()
                     << " taps: " << graph.way(probe, x.pathTo(e->to)) << "\n";
                 ++problems;

@@ -45,7 +45,7 @@ bool SolveGraph::settled(const Flags& flags, std::uint64_t seen, int ending, con
     for (const DesignStep& s : _design.steps)
         for (const std::string& n : s.needs)
             if (n == step.id) {
-                if (!done(flags, seen, ending, s)) return false;
+                if (!settled(flags, seen, ending, s)) return false;  // the needs form no cycle (genroom)
                 needed = true;
             }
     return needed;
