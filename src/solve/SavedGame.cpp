@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "game/interface/HintTable.h"
 #include "game/state/FlagStore.h"
 #include "game/state/Persistence.h"
 #include "platform/Files.h"
@@ -73,11 +74,7 @@ bool parseFlagList(const std::string& list, Flags& flags, std::string& error) {
     return true;
 }
 
-std::string flagList(const Flags& flags) {
-    std::string out;
-    for (std::size_t i = 0; i < flags.size(); ++i)
-        if (flags[i]) out += (out.empty() ? "" : ",") + std::to_string(i);
-    return out;
-}
+// The hint table's own key, so that the table the solver writes is the one the game looks up.
+std::string flagList(const Flags& flags) { return game::HintTable::flagsKey(flags); }
 
 }  // namespace vorn::solve
