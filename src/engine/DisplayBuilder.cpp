@@ -219,6 +219,26 @@ void Engine::buildDisplayList(DisplayList& out) const {
     });
 }
 
+GameObject* Engine::topTapTarget(Vec2 point) const {
+    const GameObject* top = nullptr;
+    walkUi(*this, [&](const GameObject& o, const Node& n, const Placed& pl, const Screen&, const Kinds& k) {
+        if (!n.blocksTaps) return;
+        for (auto& comp : o.components()) {
+            const ClassInfo* ci = comp->classInfo();
+            if (!ci || comp->isDestroyed() || !comp->enabled()) continue;
+            bool target = false;
+            if (k.image && ci->isA(*k.image)) target = static_cast<const Image*>(comp.get())->tapTarget;
+            else if (k.text && ci->isA(*k.text)) target = static_cast<const Text*>(comp.get())->tapTarget;
+            if (!target) continue;
+            DrawItem d;
+            d.box = pl.box, d.pivot = pl.pivot, d.angle = pl.angle;
+            d.clip = n.clip;
+            if (d.contains(point)) top = &o;
+        }
+    });
+    return const_cast<GameObject*>(top);  // the engine's own object, found through a const walk
+}
+
 DisplayList Engine::buildDisplayList() const {
     DisplayList out;
     buildDisplayList(out);

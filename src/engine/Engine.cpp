@@ -315,7 +315,7 @@ void Engine::frame(double dt) {
     _scheduler.runDue();
     _routines.stepFrame();
     _tweens.step();
-    buildDisplayList(_displayList);
+    if (_keepsDisplayList || _renderer) buildDisplayList(_displayList);
     if (_renderer) {
         try {
             _renderer(_displayList);

@@ -123,9 +123,18 @@ public:
     int screenWidth() const { return _screenW; }
     int screenHeight() const { return _screenH; }
     const DisplayList& displayList() const { return _displayList; }
+    // Off: frames make no display list (displayList() stays empty) unless a renderer is set.
+    // For a host that never draws or looks at the screen (the solver's probe).
+    void setKeepsDisplayList(bool keep) {
+        _keepsDisplayList = keep;
+        if (!keep) _displayList.clear();
+    }
     DisplayList buildDisplayList() const;
     // The same into `out`, reusing its memory.
     void buildDisplayList(DisplayList& out) const;
+    // The object whose tap target the display list would draw topmost at `point`, worked out
+    // by the same walk without making the list.
+    GameObject* topTapTarget(Vec2 point) const;
     // Where an object's rectangle lies on screen (unrotated), if it is under a canvas.
     std::optional<ScreenBox> screenBox(const GameObject& object) const;
     // The object whose tap target is topmost at `point`, if any.
@@ -209,6 +218,7 @@ private:
 
     int _screenW = 1080, _screenH = 1920;
     DisplayList _displayList;
+    bool _keepsDisplayList = true;
     std::function<void(const DisplayList&)> _renderer;
     std::vector<std::function<void()>> _endHooks;
     std::vector<std::function<void()>> _beforeInputHooks;

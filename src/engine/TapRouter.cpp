@@ -15,20 +15,7 @@ void TapRouter::deliverQueued() {
 
 // Hit testing asks what would be drawn now, not what the last frame drew: the tree may have
 // changed since (a scene switched in at the start of this frame).
-GameObject* TapRouter::targetAt(Vec2 point) const {
-    DisplayList items;
-    _engine.buildDisplayList(items);
-    ObjectId topmost = 0;
-    for (auto it = items.rbegin(); it != items.rend() && !topmost; ++it)
-        if (it->tapTarget && it->contains(point)) topmost = it->object;
-    if (!topmost) return nullptr;
-    GameObject* hit = nullptr;
-    _engine.forEachObject([&](GameObject& o) {
-        if (o.id() == topmost) hit = &o;
-        return hit != nullptr;
-    });
-    return hit;
-}
+GameObject* TapRouter::targetAt(Vec2 point) const { return _engine.topTapTarget(point); }
 
 void TapRouter::deliver(Vec2 point) {
     GameObject* hit = targetAt(point);
