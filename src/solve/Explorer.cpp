@@ -199,8 +199,82 @@ Explorer::Place Explorer::walk(const Entry& e) {
     }
 }
 
+// A part's taps of a screen that did something (the engine is at the screen), from what is
+// kept or played now; the lock answers the part shows are added to `answers`. `free` is
+// cleared unless every tap acts the same over any view: no lock, nothing of the view strip, and
+// every control known to keep the view or show one by number.
+const std::vector<ScreenResult>* Explorer::resultsOf(const Entry& e, Screen at, RoomProbe::Part part, std::vector<std::pair<Screen, std::size_t>>& answers, bool& free) {
+    const bool bar = part == RoomProbe::Part::Bar;
+    const Screen key = bar ? Screen{-1, at.closeUp} : at;
+        const std::uint64_t signature = _probe.signature(part, _fixed[bar]);
+        const std::vector<Control>* list = _cache.controls(key, signature);
+        ++_figures.controlLists;
+        if (list) {
+            ++_figures.controlListsSaved;
+        } else {
+            _cache.storeControls(key, signature, _probe.controls(part));
+            list = _cache.controls(key, signature);
+        }
+        // What the part's taps did is kept by the flags they depend on (and which items
+        // may be selected): the same screen then acts the same.
+        Bits deps;
+        bool screenFree = true;
+        for (const Control& c : *list) {
+            _reachedBits[c.index] = true;
+            const ControlInfo& info = infoOf(c.index);
+            if (info.lock >= 0) {
+                if (info.answer) answers.push_back({at, static_cast<std::size_t>(info.lock)});
+                free = false;
+                continue;
+            }
+            if (info.slot) continue;
+            if (_probe.onViewStrip(c.index) || _cache.viewUse(c.index) == TapCache::ViewUse::Unknown) free = false;
+            deps |= _cache.mask(c.index);
+            screenFree = screenFree && _cache.screenFree(c.index);
+            for (int k : info.items) deps.set(static_cast<std::size_t>(game::flag::held(k))), deps.set(static_cast<std::size_t>(game::flag::usedUp(k)));
+        }
+        const Screen resultsAt = bar && screenFree ? key : at;
+        const std::vector<ScreenResult>* results = _cache.screenResults(resultsAt, signature, e.flags & deps);
+        std::vector<ScreenResult> fresh;
+        if (!results) {
+            for (const Control& c : *list) {
+                const ControlInfo& info = infoOf(c.index);
+                if (info.lock >= 0 || info.slot) continue;
+                std::vector<int> items{0};
+                for (int k : info.items)
+                    if (e.flags.test(static_cast<std::size_t>(game::flag::held(k))) && !e.flags.test(static_cast<std::size_t>(game::flag::usedUp(k)))) items.push_back(k);
+                for (int k : items) {
+                    Bits before = e.flags;
+                    if (k) before.set(static_cast<std::size_t>(game::flag::selected(k)));
+                    Outcome o;
+                    if (const auto found = _cache.find(at, c.index, k, before)) {
+                        o = *found;
+                    } else {
+                        std::vector<engine::Vec2> points;
+                        if (k) points.push_back(_probe.slotPoint(k));
+                        points.push_back(c.point);
+                        o = play(e.snapshot, at, points);
+                        _cache.store(at, c.index, k, before, o);
+                    }
+                    if (!o.ending && o.flags == before && o.screen == at) continue;  // nothing, or a wrong item
+                    fresh.push_back(ScreenResult::of(c, k, before, o, at));
+                }
+            }
+            results = &_cache.storeScreenResults(resultsAt, signature, e.flags & deps, std::move(fresh));
+            ensure(e.snapshot);
+            _probe.show(at);
+        }
+        // A tap that may show a view by number and left the view as it was may have shown this
+        // one: over another view it would not be the same.
+        for (const ScreenResult& r : *results)
+            if (r.sameView && !r.ending && _cache.viewUse(r.control) == TapCache::ViewUse::ByNumber) free = false;
+        return results;
+}
+
 Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
     Place p;
+    ++_walkNumber;
+    if (_closeUpWalks.empty()) _closeUpWalks.resize(game::kCloseUpCount + 1);
     // The steps between the place's screens tell which clue views lead back to the entry and
     // lead the way to a lock past the clues it needs.
     ScreenGraph& graph = _graph;
@@ -233,67 +307,22 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
             const Screen at = graph.pop();
             if (!graph.walk(at)) continue;
             _shown[static_cast<std::size_t>(ScreenGraph::indexOf(at))] = true;
-            ensure(e.snapshot);
-            _probe.show(at);
+            // A close-up that hides the view under it acts the same over every view of this walk
+            // (the same flags and engine): its taps found over one view serve the others.
+            CloseUpWalk* over = at.closeUp >= 0 ? &_closeUpWalks[static_cast<std::size_t>(at.closeUp)] : nullptr;
+            const bool again = over && over->walk == _walkNumber && over->free;
+            bool free = false;
+            if (!again) {
+                ensure(e.snapshot);
+                _probe.show(at);
+                free = over && _probe.closeUpHidesView();
+            } else {
+                ++_figures.closeUpsAgain;
+            }
             for (const RoomProbe::Part part : {RoomProbe::Part::Strips, RoomProbe::Part::Bar}) {
                 const bool bar = part == RoomProbe::Part::Bar;
-                const Screen key = bar ? Screen{-1, at.closeUp} : at;
-                const std::uint64_t signature = _probe.signature(part, _fixed[bar]);
-                const std::vector<Control>* list = _cache.controls(key, signature);
-                ++_figures.controlLists;
-                if (list) {
-                    ++_figures.controlListsSaved;
-                } else {
-                    _cache.storeControls(key, signature, _probe.controls(part));
-                    list = _cache.controls(key, signature);
-                }
-                // What the part's taps did is kept by the flags they depend on (and which items
-                // may be selected): the same screen then acts the same.
-                Bits deps;
-                bool screenFree = true;
-                for (const Control& c : *list) {
-                    _reachedBits[c.index] = true;
-                    const ControlInfo& info = infoOf(c.index);
-                    if (info.lock >= 0) {
-                        if (info.answer) answers.push_back({at, static_cast<std::size_t>(info.lock)});
-                        continue;
-                    }
-                    if (info.slot) continue;
-                    deps |= _cache.mask(c.index);
-                    screenFree = screenFree && _cache.screenFree(c.index);
-                    for (int k : info.items) deps.set(static_cast<std::size_t>(game::flag::held(k))), deps.set(static_cast<std::size_t>(game::flag::usedUp(k)));
-                }
-                const Screen resultsAt = bar && screenFree ? key : at;
-                const std::vector<ScreenResult>* results = _cache.screenResults(resultsAt, signature, e.flags & deps);
-                std::vector<ScreenResult> fresh;
-                if (!results) {
-                    for (const Control& c : *list) {
-                        const ControlInfo& info = infoOf(c.index);
-                        if (info.lock >= 0 || info.slot) continue;
-                        std::vector<int> items{0};
-                        for (int k : info.items)
-                            if (e.flags.test(static_cast<std::size_t>(game::flag::held(k))) && !e.flags.test(static_cast<std::size_t>(game::flag::usedUp(k)))) items.push_back(k);
-                        for (int k : items) {
-                            Bits before = e.flags;
-                            if (k) before.set(static_cast<std::size_t>(game::flag::selected(k)));
-                            Outcome o;
-                            if (const auto found = _cache.find(at, c.index, k, before)) {
-                                o = *found;
-                            } else {
-                                std::vector<engine::Vec2> points;
-                                if (k) points.push_back(_probe.slotPoint(k));
-                                points.push_back(c.point);
-                                o = play(e.snapshot, at, points);
-                                _cache.store(at, c.index, k, before, o);
-                            }
-                            if (!o.ending && o.flags == before && o.screen == at) continue;  // nothing, or a wrong item
-                            fresh.push_back(ScreenResult::of(c, k, before, o, at));
-                        }
-                    }
-                    results = &_cache.storeScreenResults(resultsAt, signature, e.flags & deps, std::move(fresh));
-                    ensure(e.snapshot);
-                    _probe.show(at);
-                }
+                const std::vector<ScreenResult>* results = again ? over->results[bar] : resultsOf(e, at, part, answers, free);
+                if (over && !again) over->results[bar] = results;
                 for (const ScreenResult& r : *results) {
                     Bits before = e.flags;
                     if (r.item) before.set(static_cast<std::size_t>(game::flag::selected(r.item)));
@@ -325,6 +354,7 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
                     consider(std::move(m), r.control);
                 }
             }
+            if (over && !again && over->walk != _walkNumber) over->walk = _walkNumber, over->free = free;
         }
         // A dial lock is one move, "enter the answer", once one of its clue sets has been shown.
         if (first) merged = mergedNow(), first = false;

@@ -46,6 +46,8 @@ struct ExploreFigures {
     // States expanded by one move alone, and those whose one move failed the check at its
     // successor and were expanded fully after all.
     std::size_t alone = 0, fullAfterCheck = 0;
+    // Close-up screens whose taps were those of the same close-up over another view.
+    std::size_t closeUpsAgain = 0;
     double seconds = 0;
     std::size_t snapshotBytes = 0;
 };
@@ -110,6 +112,16 @@ private:
     Place walk(const Entry& e);
     std::size_t keyPlace(Place& p);
     Place walkOnce(const Entry& e, std::uint64_t stop);
+    const std::vector<ScreenResult>* resultsOf(const Entry& e, Screen at, RoomProbe::Part part, std::vector<std::pair<Screen, std::size_t>>& answers, bool& free);
+    // Per close-up place, in the walk it was last met in: whether it hides the view and acts the
+    // same over any, and its two parts' taps.
+    struct CloseUpWalk {
+        std::uint32_t walk = 0;
+        bool free = false;
+        std::array<const std::vector<ScreenResult>*, 2> results{};
+    };
+    std::vector<CloseUpWalk> _closeUpWalks;
+    std::uint32_t _walkNumber = 0;
     Outcome play(std::size_t snapshot, Screen at, const std::vector<engine::Vec2>& points);
     void ensure(std::size_t snapshot);
     void arrive(int from, Move& m);

@@ -8,6 +8,8 @@
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/UiGroup.h"
 #include "game/interface/MovesWindowVorn.h"
 #include "game/inventory/ItemWakuVorn.h"
 #include "game/room/MovesVorn.h"
@@ -75,6 +77,7 @@ void RoomProbe::startRoom() {
         _app->start(_roomScene);
         _app->frame();  // the scene switches in at the start of this frame
     }
+    _app->engine().setKeepsDisplayList(false);  // the probe never draws; its hit tests walk the tree
     collect();
     if (!_start.flags.empty()) restore(_start);
 }
@@ -180,6 +183,37 @@ void RoomProbe::collect() {
         const auto bar = e.screenBox(*_bar);
         const auto view = e.screenBox(*_viewStrip->children().front());
         _barApart = bar && view && !bar->intersects(*view);
+    }
+    // Every view is clipped to one box on screen; a close-up whose picture is a tap target over
+    // that box, on the strip drawn after the views', hides any view from taps.
+    _closeUpCovers.assign(_closeUpStrip->children().size(), false);
+    const GameObject* canvas = _viewStrip->parent();
+    std::size_t viewsAt = 0, closeUpsAt = 0;
+    if (canvas && canvas == _closeUpStrip->parent())
+        for (std::size_t k = 0; k < canvas->children().size(); ++k) {
+            if (canvas->children()[k].get() == _viewStrip) viewsAt = k;
+            if (canvas->children()[k].get() == _closeUpStrip) closeUpsAt = k;
+        }
+    if (canvas && canvas == _closeUpStrip->parent() && closeUpsAt > viewsAt) {
+        const Screen was = screen();
+        std::optional<engine::ScreenBox> box;
+        bool same = true;
+        for (std::size_t v = 0; v < _viewStrip->children().size() && same; ++v) {
+            const GameObject& root = *_viewStrip->children()[v];
+            const auto* rect = root.getComponent<engine::Rect>();
+            show({static_cast<int>(v) + 1, -1});
+            const auto b = e.screenBox(root);
+            same = rect && rect->clipChildren && b && (!box || (b->x == box->x && b->y == box->y && b->w == box->w && b->h == box->h));
+            if (!box) box = b;
+        }
+        for (std::size_t c = 0; c < _closeUpStrip->children().size() && same && box; ++c) {
+            const GameObject& root = *_closeUpStrip->children()[c];
+            const auto* image = root.getComponent<engine::Image>();
+            show({1, static_cast<int>(c)});
+            const auto b = e.screenBox(root);
+            _closeUpCovers[c] = image && image->tapTarget && b && b->x <= box->x && b->y <= box->y && b->x + b->w >= box->x + box->w && b->y + b->h >= box->y + box->h;
+        }
+        show(was);
     }
     _locks.clear();
     e.forEachObject([&](GameObject& o) {
@@ -372,6 +406,17 @@ std::uint64_t RoomProbe::signature(Part part, std::uint64_t fixed) const {
     if (part == Part::Strips && s.view >= 1 && s.view <= static_cast<int>(_viewObjects.size())) mix(1000 + static_cast<std::uint64_t>(s.view)), add(_viewObjects[static_cast<std::size_t>(s.view - 1)]);
     if (s.closeUp >= 0 && s.closeUp < static_cast<int>(_closeUpObjects.size())) mix(2000 + static_cast<std::uint64_t>(s.closeUp)), add(_closeUpObjects[static_cast<std::size_t>(s.closeUp)]);
     return h;
+}
+
+bool RoomProbe::closeUpHidesView() const {
+    const Screen s = screen();
+    if (s.closeUp < 0 || static_cast<std::size_t>(s.closeUp) >= _closeUpCovers.size() || !_closeUpCovers[static_cast<std::size_t>(s.closeUp)]) return false;
+    const GameObject& root = *_closeUpStrip->children()[static_cast<std::size_t>(s.closeUp)];
+    const auto* image = root.getComponent<engine::Image>();
+    if (!root.activeInHierarchy() || !image || !image->enabled() || !image->tapTarget) return false;
+    for (const GameObject* o = &root; o; o = o->parent())
+        if (const auto* g = o->getComponent<engine::UiGroup>(); g && g->enabled() && !g->blocksTaps) return false;
+    return true;
 }
 
 void RoomProbe::tap(engine::Vec2 point) {

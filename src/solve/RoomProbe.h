@@ -80,6 +80,11 @@ public:
     std::uint64_t signature(Part part, std::uint64_t fixed) const;
     std::uint64_t fixedSignature(Part part) const;
     std::vector<Control> controls(Part part) const;
+    // Whether the shown close-up hides the view under it from every tap: its picture is a tap
+    // target drawn above the view strip over the whole box every view is clipped to (the layout
+    // is checked as the room starts, the close-up's switches on every call). On such a screen
+    // the view's controls never receive, whichever view lies under it.
+    bool closeUpHidesView() const;
     // Taps at a point and runs frames until nothing timed is pending (at most `limit` seconds).
     void tap(engine::Vec2 point);
     void settle(double limit = 30);
@@ -131,6 +136,7 @@ private:
     std::vector<engine::Button*> _buttons;     // per object, or null
     std::unordered_map<const engine::GameObject*, std::uint32_t> _index;
     bool _barApart = false;
+    std::vector<bool> _closeUpCovers;  // per close-up place: its picture covers every view's box
     engine::GameObject* _viewStrip = nullptr;
     engine::GameObject* _closeUpStrip = nullptr;
     engine::GameObject* _bar = nullptr;

@@ -69,7 +69,8 @@ int solve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
     const ExploreFigures& f = x.figures();
     if (saved) out << "from the saved game " << flagList(*saved) << " (continued from the title)\n";
     out << "explored " << f.states << " states, " << f.moves << " moves, " << f.taps << " taps in " << f.seconds << " s ("
-        << static_cast<long>(f.states / std::max(f.seconds, 1e-9)) << " states/s); snapshots " << f.snapshotBytes / 1024 << " KiB; " << f.alone << " states by one move alone, " << f.fullAfterCheck << " expanded fully after the check\n";
+        << static_cast<long>(f.states / std::max(f.seconds, 1e-9)) << " states/s); snapshots " << f.snapshotBytes / 1024 << " KiB; " << f.alone << " states by one move alone, " << f.fullAfterCheck << " expanded fully after the check\n"
+        << "screens: " << f.controlLists << " parts looked at (" << f.controlListsSaved << " from kept lists), " << f.closeUpsAgain << " close-ups walked again over another view\n";
     const SolveGraph graph(x, design);
 
     int problems = 0;

@@ -12,6 +12,15 @@ namespace vorn::solve {
 
 namespace {
 
+// Mixes a value into a hash so that every bit of it reaches every bit of the result (the tables
+// take the hash modulo their size; a plain multiply leaves the low bits to the low bits).
+std::size_t mixIn(std::size_t h, std::size_t v) {
+    std::uint64_t x = (h ^ v) + 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return static_cast<std::size_t>(x ^ (x >> 31));
+}
+
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 // The item bar's examine and close buttons: they show a close-up by number or none, whatever
@@ -49,6 +58,25 @@ bool flagsOf(const engine::Binding& b, std::set<int>& out) {
     return false;
 }
 
+// How an operation moves the view strip (the same operations flagsOf knows).
+TapCache::ViewUse viewUseOf(const engine::Binding& b) {
+    using V = TapCache::ViewUse;
+    if (!b.op || !b.cls) return V::Unknown;
+    const std::string& cls = b.cls->name();
+    const std::string& op = b.op->name;
+    if (cls == "MovesVorn") {
+        if (const game::HandlerRow* row = game::handlerRow(op)) {
+            for (const game::HandlerCase& c : row->cases)
+                for (const game::Step& s : c.steps)
+                    if (s.kind == game::StepKind::View) return V::ByNumber;
+            return V::Keeps;
+        }
+        if (startsWith(op, "STAGE")) return V::ByNumber;
+        return startsWith(op, "GameEnding") || op == "Save" ? V::Keeps : V::Unknown;
+    }
+    return readsNoScreen(b) ? V::Keeps : V::Unknown;
+}
+
 }  // namespace
 
 Bits toBits(const Flags& f) {
@@ -79,6 +107,9 @@ const TapCache::Deps& TapCache::deps(std::uint32_t control) {
     } else {
         d.mask.set();
     }
+    d.view = b ? ViewUse::Keeps : ViewUse::Unknown;
+    if (b)
+        for (const engine::Binding& binding : b->onTap) d.view = std::max(d.view, viewUseOf(binding));
     d.screenFree = b && !b->onTap.empty() && !_probe.onViewStrip(control) && !_probe.onCloseUpStrip(control);
     if (d.screenFree)
         for (const engine::Binding& binding : b->onTap) d.screenFree = d.screenFree && readsNoScreen(binding);
@@ -93,7 +124,7 @@ const std::vector<int>* TapCache::dependencies(std::uint32_t control) {
 std::size_t TapCache::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<Bits>()(k.flags);
     for (std::size_t v : {static_cast<std::size_t>(k.at.view), static_cast<std::size_t>(k.at.closeUp), static_cast<std::size_t>(k.control), static_cast<std::size_t>(k.item)})
-        h = (h ^ v) * 1099511628211ull;
+        h = mixIn(h, v);
     return h;
 }
 
@@ -104,7 +135,7 @@ TapCache::Key TapCache::key(Screen at, std::uint32_t control, int item, const Bi
 
 std::size_t TapCache::ControlsKeyHash::operator()(const ControlsKey& k) const {
     std::size_t h = k.signature;
-    for (std::size_t v : {static_cast<std::size_t>(k.at.view), static_cast<std::size_t>(k.at.closeUp)}) h = (h ^ v) * 1099511628211ull;
+    for (std::size_t v : {static_cast<std::size_t>(k.at.view), static_cast<std::size_t>(k.at.closeUp)}) h = mixIn(h, v);
     return h;
 }
 
@@ -159,7 +190,7 @@ Outcome ScreenResult::outcome(const Bits& before, Screen at) const {
 
 std::size_t TapCache::ScreenKeyHash::operator()(const ScreenKey& k) const {
     std::size_t h = std::hash<Bits>()(k.flags) ^ k.signature;
-    for (std::size_t v : {static_cast<std::size_t>(k.at.view), static_cast<std::size_t>(k.at.closeUp)}) h = (h ^ v) * 1099511628211ull;
+    for (std::size_t v : {static_cast<std::size_t>(k.at.view), static_cast<std::size_t>(k.at.closeUp)}) h = mixIn(h, v);
     return h;
 }
 

@@ -63,6 +63,10 @@ public:
     const std::vector<int>* dependencies(std::uint32_t control);
     const Bits& mask(std::uint32_t control) { return deps(control).mask; }
     bool screenFree(std::uint32_t control) { return deps(control).screenFree; }
+    // How the control's operations move the view strip: never (the view under a close-up stays),
+    // to a view by number, or in a way not known.
+    enum class ViewUse { Keeps, ByNumber, Unknown };
+    ViewUse viewUse(std::uint32_t control) { return deps(control).view; }
 
     // A screen's taps that did something, kept by the screen (or, for the bar's screen-free
     // buttons, its close-up alone), the signature of its controls and the flags they depend on.
@@ -92,6 +96,7 @@ private:
         std::optional<std::vector<int>> flags;
         Bits mask;
         bool screenFree = false;
+        ViewUse view = ViewUse::Unknown;
     };
     const Deps& deps(std::uint32_t control);
     Key key(Screen at, std::uint32_t control, int item, const Bits& before);
