@@ -29,10 +29,12 @@ const char* kUsage =
     "       vorn lint [--content DIR] [--no-assets]\n"
     "                                         check the content (docs/lint.md): one problem a\n"
     "                                         line; exit 0 if clean, 1 with problems\n"
-    "       vorn solve [--content DIR] [--hints FILE] [--from-save FILE | --from-flags N,N,...] [DIR]\n"
+    "       vorn solve [--content DIR] [--hints FILE] [--from-save FILE | --from-flags N,N,...]\n"
+    "                  [--max-states N] [DIR]\n"
     "                                         prove the room can be escaped (docs/solve.md): the\n"
     "                                         endings' play scripts and the observed chart into DIR;\n"
-    "                                         exit 1 on a problem\n"
+    "                                         exit 1 on a problem; --max-states: stop after N\n"
+    "                                         states and judge shortcuts only\n"
     "       vorn monkey [--seed S] [--taps N] [OPTIONS]\n"
     "                                         tap random controls of every scene, checking the\n"
     "                                         game's invariants (docs/reliability.md); exit 1 if one breaks\n"
@@ -75,6 +77,7 @@ struct Invocation {
     bool noAssets = false;
     std::string hints;
     std::string fromSave, fromFlags;
+    unsigned long maxStates = 0;
     std::uint64_t seed = 1;
     long taps = 1000;
     bool monkeyOptions = false;
@@ -145,6 +148,13 @@ const OptionRow kOptions[] = {
     // solve: start from a saved game (a prefs.sqlite3) or from the progress flags set.
     {"--from-save", true, [](Invocation& r, const std::string& v) { return r.fromSave = v, std::string(); }},
     {"--from-flags", true, [](Invocation& r, const std::string& v) { return r.fromFlags = v, std::string(); }},
+    {"--max-states", true,
+     [](Invocation& r, const std::string& v) {
+         char* end = nullptr;
+         const long n = std::strtol(v.c_str(), &end, 10);
+         if (v.empty() || *end || n < 1) return refused("--max-states", "a number of states from 1", v);
+         return r.maxStates = static_cast<unsigned long>(n), std::string();
+     }},
     {"--seed", true,
      [](Invocation& r, const std::string& v) {
          char* end = nullptr;
@@ -190,6 +200,7 @@ int runSolve(const Invocation& run) {
     options.hintsFile = run.hints;
     options.fromSave = run.fromSave;
     options.fromFlags = run.fromFlags;
+    options.maxStates = run.maxStates;
     if (!run.files.empty()) options.scriptsFolder = run.files[0];
     return vorn::solve::runSolve(options, std::cout, std::cerr);
 }
@@ -291,7 +302,7 @@ int main(int argc, char** argv) {
     const CommandRow* command = run.command.empty() ? nullptr : findCommand(run.command);
     if (run.noAssets && !(command && command->takesNoAssets)) return usageError("--no-assets is an option of lint");
     if (run.monkeyOptions && !(command && command->run == runMonkey)) return usageError("--seed and --taps are options of monkey");
-    if ((!run.fromSave.empty() || !run.fromFlags.empty()) && !(command && command->run == runSolve))
-        return usageError("--from-save and --from-flags are options of solve");
+    if ((!run.fromSave.empty() || !run.fromFlags.empty() || run.maxStates) && !(command && command->run == runSolve))
+        return usageError("--from-save, --from-flags and --max-states are options of solve");
     return command ? command->run(run) : runWindow(run);
 }

@@ -493,7 +493,10 @@ void Explorer::run() {
         _queue.erase(_queue.begin());
         State& s = _states[static_cast<std::size_t>(id)];
         if (s.expanded) continue;
-        if (_maxExpanded && _expanded >= _maxExpanded) break;
+        if (_maxExpanded && _expanded >= _maxExpanded) {
+            _complete = false;
+            break;
+        }
         ++_expanded;
         s.expanded = true;
         const Place place = std::move(_pending[static_cast<std::size_t>(id)]);

@@ -73,6 +73,9 @@ class Explorer {
 public:
     Explorer(RoomProbe& probe, const SolveDesign& design);
     void run();
+    // Stop after expanding `n` states (0: never); complete() tells whether the run got to the end.
+    void setMaxExpanded(std::size_t n) { _maxExpanded = n; }
+    bool complete() const { return _complete; }
 
     const std::vector<State>& states() const { return _states; }
     const ExploreFigures& figures() const { return _figures; }
@@ -181,6 +184,7 @@ private:
     bool _progress = false;  // VORN_SOLVE_PROGRESS: a line on stderr every thousand states
     std::size_t _reported = 0;
     std::size_t _maxExpanded = 0, _expanded = 0;
+    bool _complete = true;
 };
 
 }  // namespace vorn::solve

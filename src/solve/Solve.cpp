@@ -64,10 +64,16 @@ int solve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
     }
     RoomProbe probe(options.game, options.roomScene, saved);
     Explorer x(probe, design);
+    if (options.maxStates) x.setMaxExpanded(options.maxStates);
     x.run();
+    // A run stopped early knows nothing of the states it left: an ending or a dead end may lie
+    // beyond them. The shortcuts it found are real ways, so those alone are judged.
+    const bool stopped = !x.complete();
     const auto& states = x.states();
     const ExploreFigures& f = x.figures();
     if (saved) out << "from the saved game " << flagList(*saved) << " (continued from the title)\n";
+    if (stopped) out << "stopped after expanding " << f.states - std::count_if(states.begin(), states.end(), [](const State& st) { return !st.expanded; })
+                     << " states: shortcuts are judged, endings, dead ends, continues and hints are not\n";
     out << "explored " << f.states << " states, " << f.moves << " moves, " << f.taps << " taps in " << f.seconds << " s ("
         << static_cast<long>(f.states / std::max(f.seconds, 1e-9)) << " states/s); snapshots " << f.snapshotBytes / 1024 << " KiB; " << f.alone << " states by one move alone, " << f.fullAfterCheck << " expanded fully after the check\n"
         << "screens: " << f.controlLists << " parts looked at (" << f.controlListsSaved << " from kept lists), " << f.closeUpsAgain << " close-ups walked again over another view\n";
@@ -83,6 +89,10 @@ int solve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
     platform::makeFolders(folder, error);
     for (int e : {1, 2}) {
         if (!endings.count(e)) {
+            if (stopped) {
+                out << "ending " << e << ": not reached by the states explored\n";
+                continue;
+            }
             err << "problem: ending " << e << " is never reached\n";
             ++problems;
             continue;
@@ -96,6 +106,7 @@ int solve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
     // Dead ends: states from which no ending can be reached, entered from one that could.
     for (std::size_t i = 0; i < states.size(); ++i) {
         const State& s = states[i];
+        if (stopped) break;
         if (graph.endings()[i] || (s.parent >= 0 && !graph.endings()[static_cast<std::size_t>(s.parent)])) continue;
         err << "problem: dead end after " << x.pathTo(static_cast<int>(i)).size() << " taps: " << graph.way(probe, x.pathTo(static_cast<int>(i))) << "\n";
         ++problems;
@@ -163,13 +174,14 @@ int solve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
         for (const game::HandlerRow& row : *table)
             if (!rowsActing.count(std::string(row.name))) out << "handler row never acting: " << row.name << "\n";
 
-    if (!options.hintsFile.empty()) {
+    if (!options.hintsFile.empty() && stopped) out << "hints: not written (" << options.hintsFile << " is left as it was)\n";
+    if (!options.hintsFile.empty() && !stopped) {
         const nlohmann::json table = hintTable(x, graph, design);
         std::ofstream(options.hintsFile) << table.dump(1) << "\n";
         out << "hints: " << table["order"].size() << " steps in order, next steps for " << table["next"].size() << " flag sets: " << options.hintsFile << "\n";
     }
     // Save and continue.
-    {
+    if (!stopped) {
         // Last: the check takes the probe over.
         ContinueCheck check(probe, x, graph);
         problems += check.run(err);
