@@ -501,11 +501,15 @@ void Explorer::run() {
         s.expanded = true;
         const Place place = std::move(_pending[static_cast<std::size_t>(id)]);
         _pending[static_cast<std::size_t>(id)] = {};
-        if (_progress && _states.size() / 100 != _reported) {
-            _reported = _states.size() / 100;
-            std::set<Flags> flagSets;
-            std::set<std::pair<Flags, std::uint64_t>> viewSets;
-            for (const State& st : _states) flagSets.insert(st.flags), viewSets.insert({st.flags, st.seen});
+        if (_progress && _states.size() / 1000 != _reported) {
+            _reported = _states.size() / 1000;
+            for (; _counted < _states.size(); ++_counted) {
+                const State& st = _states[_counted];
+                const std::size_t h = std::hash<Bits>()(toBits(st.flags));
+                _flagSets.insert(h), _viewSets.insert(h ^ (st.seen * 0x9e3779b97f4a7c15ull));
+            }
+            const auto& flagSets = _flagSets;
+            const auto& viewSets = _viewSets;
             std::fprintf(stderr, "vorn solve: %zu states (%zu flag sets, %zu with views; %zu waiting, from %ld taps), %zu entries, %zu moves, %zu taps played, %zu saved, %zu restores, %zu alone, %zu fully after the check, %.1f s\n",
                          _states.size(), flagSets.size(), viewSets.size(), _queue.size(), s.distance, _entries.size(), _figures.moves, _figures.taps, _figures.tapsSaved,
                          _figures.restores, _figures.alone, _figures.fullAfterCheck, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "solve/RoomModel.h"
@@ -183,6 +184,10 @@ private:
     std::vector<std::vector<std::uint64_t>> _changes;  // per state: its moves' changes, sorted
     bool _progress = false;  // VORN_SOLVE_PROGRESS: a line on stderr every thousand states
     std::size_t _reported = 0;
+    // The flag sets and the flag sets with views among the states so far (hashes), counted as
+    // states come: a progress line must not look at every state again.
+    std::unordered_set<std::size_t> _flagSets, _viewSets;
+    std::size_t _counted = 0;
     std::size_t _maxExpanded = 0, _expanded = 0;
     bool _complete = true;
 };
