@@ -18,10 +18,8 @@ int itemOf(const RoomProbe& probe, std::uint32_t object) {
 
 }  // namespace
 
-ContinueCheck::ContinueCheck(RoomProbe& probe, const Explorer& explorer, const SolveGraph& graph) : _x(explorer), _graph(graph), _probe(probe) {
+ContinueCheck::ContinueCheck(RoomProbe& probe, Explorer& explorer, const SolveGraph& graph) : _x(explorer), _graph(graph), _probe(probe) {
     for (std::uint32_t i = 0; i < _probe.objectCount(); ++i) _names.push_back(_probe.path(i));
-    _probe.continueFrom(explorer.states().empty() ? Flags(game::vornFlagManager::kCount, false) : explorer.states().front().flags);
-    for (std::uint32_t i = 0; i < _probe.objectCount(); ++i) _byPath.emplace(_probe.path(i), i);
 }
 
 std::string ContinueCheck::way(const std::vector<Tap>& taps) const {
@@ -45,12 +43,37 @@ int ContinueCheck::run(std::ostream& err) {
     std::map<Flags, std::vector<int>> groups;
     for (std::size_t i = 0; i < states.size(); ++i)
         if (!states[i].ending && endings[i]) groups[states[i].flags].push_back(static_cast<int>(i));
+    // In the explorer's room, before the probe continues: where Continue should land (where the
+    // room starts: the first state's entry) and what its room should then reach.
+    const Screen landing = states.empty() ? Screen{} : states.front().entry;
+    std::map<Flags, Explorer::ContinueMatch> expected;
+    for (const auto& [flags, group] : groups) expected[flags] = _x.continueMatch(group, landing, endings);
+    std::vector<Flags> sets;
+    for (const auto& [flags, group] : groups) sets.push_back(flags);
+    std::vector<Landed> landed = _continuer ? _continuer(sets) : std::vector<Landed>{};
+    landed.resize(sets.size());
+    _probe.continueFrom(states.empty() ? Flags(game::vornFlagManager::kCount, false) : states.front().flags);
+    for (std::uint32_t i = 0; i < _probe.objectCount(); ++i) _byPath.emplace(_probe.path(i), i);
     int lost = 0;
+    std::size_t at = 0;
     for (const auto& [flags, group] : groups) {
         ++_figures.flagSets;
         unsigned wanted = 0;
         for (int s : group) wanted |= endings[static_cast<std::size_t>(s)];
-        const unsigned kept = check(group, wanted);
+        unsigned kept = 0;
+        const Explorer::ContinueMatch& match = expected[flags];
+        Landed& here = landed[at++];
+        if (!here.known) {
+            _probe.continueFrom(flags);
+            here = {_probe.screen(), _probe.roomDigest(), true};
+        }
+        if (here.screen == landing && here.digest == match.digest) {
+            kept = match.endings;
+            ++_figures.matched;
+            _figures.screens += match.screens;
+            if (kept) ++(match.atLanding ? _figures.atEntry : _figures.walked);
+        }
+        if (wanted & ~kept) kept |= check(group, wanted & ~kept);
         for (int e = 1; e <= 32; ++e) {
             const unsigned bit = 1u << (e - 1);
             if (!(wanted & bit) || (kept & bit)) continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -15,6 +16,7 @@ struct ContinueFigures {
     std::size_t walked = 0;    // it walked (no flag change) to one
     std::size_t screens = 0;   // screens walked in all
     std::size_t replays = 0;   // explored states rebuilt by playing their way from the start
+    std::size_t matched = 0;   // continued rooms that were the explorer's (its walk served)
     std::size_t lost = 0;      // endings a continue loses
     double seconds = 0;
 };
@@ -24,12 +26,25 @@ struct ContinueFigures {
 // flags reaches. Continue is run as the game runs it; its room is then matched to explored
 // states of the same flags (same objects, pictures and flags, the strips and dials aside) by
 // walking from where it lands without changing a flag, so no second exploration is needed.
+// The walk is first done in the explorer's own room, where its taps are known
+// (Explorer::continueMatch): a continued room that lands on the same screen with the same room
+// digest is that room. Only a continue that lands elsewhere or differs is walked tap by tap.
 class ContinueCheck {
 public:
     // `probe`: the explorer's, done exploring. The game keeps one of each of its singletons
     // for the process, so a second room beside it would share them; the check takes it over
     // and leaves it continuing (its object numbers change: name them before).
-    ContinueCheck(RoomProbe& probe, const Explorer& explorer, const SolveGraph& graph);
+    ContinueCheck(RoomProbe& probe, Explorer& explorer, const SolveGraph& graph);
+    // Where Continue lands and its room's digest (RoomProbe::roomDigest), per flag set.
+    struct Landed {
+        Screen screen;
+        std::uint64_t digest = 0;
+        bool known = false;
+    };
+    // Continues made elsewhere (ContinueWorkers), one per flag set in the order given; a flag
+    // set left unknown is continued here.
+    using Continuer = std::function<std::vector<Landed>(const std::vector<Flags>&)>;
+    void setContinuer(Continuer continuer) { _continuer = std::move(continuer); }
     // Reports each ending lost ("continue loses ending N after: taps") on `err`. Returns how
     // many were lost.
     int run(std::ostream& err);
@@ -49,13 +64,14 @@ private:
     bool sameRoom(const Snapshot& a, const Snapshot& b) const;
     std::uint64_t seenAt(Screen s) const;
 
-    const Explorer& _x;
+    Explorer& _x;
     const SolveGraph& _graph;
     RoomProbe& _probe;
     std::vector<std::string> _names;  // the explorer's object numbers, by path
     std::map<std::string, std::uint32_t> _byPath;  // the continued room's
     std::map<int, Snapshot> _played;
     ContinueFigures _figures;
+    Continuer _continuer;
 };
 
 }  // namespace vorn::solve

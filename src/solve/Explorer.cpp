@@ -278,7 +278,7 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
     // The steps between the place's screens tell which clue views lead back to the entry and
     // lead the way to a lock past the clues it needs.
     ScreenGraph& graph = _graph;
-    graph.reset(e.at, &_seenBit, _clueOnly & ~e.seen & ~stop);
+    graph.reset(e.at, &_seenBit, _countAll ? ~std::uint64_t{0} : _clueOnly & ~e.seen & ~stop);
     auto pathBetween = [&](Screen from, Screen to, std::vector<Tap>& out) { return graph.pathBetween(from, to, out); };
     auto mergedNow = [&] { return graph.merged(); };
     std::vector<std::pair<Screen, std::size_t>> answers;
@@ -359,6 +359,7 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
         // A dial lock is one move, "enter the answer", once one of its clue sets has been shown.
         if (first) merged = mergedNow(), first = false;
         for (const auto& [at, l] : answers) {
+            if (_countAll) break;  // the continue's walk: taps only, as the player walks about
             const int lockNumber = static_cast<int>(l) + 1;
             if (tried.count({at, l}) || !clued(lockNumber, e.seen | merged)) continue;
             tried.insert({at, l});
@@ -770,6 +771,36 @@ int Explorer::chooseAlone(const State& s, const Place& p) const {
     for (int g : _model->leavingCore())
         if (g != alone && !_model->persistentSet().blocked(g, state, alone)) return -1;
     return index[static_cast<std::size_t>(chosen)];
+}
+
+Explorer::ContinueMatch Explorer::continueMatch(const std::vector<int>& group, Screen landing, const std::vector<unsigned>& endings) {
+    ContinueMatch out;
+    if (group.empty()) return out;
+    auto digestOf = [&](const State& s) {
+        ensure(s.snapshot);
+        return _probe.roomDigest();
+    };
+    const State& first = _states[static_cast<std::size_t>(group.front())];
+    out.digest = digestOf(first);
+    const Bits flags = toBits(first.flags);
+    // Every screen reached without a flag change, no watched view stopping the walk.
+    _countAll = true;
+    const Place p = walkOnce(Entry{flags, seenAt(landing), landing, first.snapshot}, 0);
+    _countAll = false;
+    out.screens = p.screens.size();
+    const std::uint64_t backToLanding = _graph.merged();
+    for (int id : group) {
+        const State& s = _states[static_cast<std::size_t>(id)];
+        const unsigned more = endings[static_cast<std::size_t>(id)] & ~out.endings;
+        if (!more || !_graph.found(s.entry)) continue;
+        std::uint64_t toured = 0;
+        for (const auto& [bit, tour] : s.tours) toured |= bit;
+        if ((s.seen & ~toured & ~backToLanding & ~_graph.seenOnWay(s.entry)) != 0) continue;
+        if (digestOf(s) != out.digest) continue;
+        out.endings |= more;
+        out.atLanding = out.atLanding || s.entry == landing;
+    }
+    return out;
 }
 
 std::vector<Tap> Explorer::pathTo(int state) const {

@@ -88,6 +88,19 @@ public:
     const std::set<std::uint32_t>& controlsReached() const { return _reached; }
     const std::set<std::uint32_t>& controlsActing() const { return _actingSet; }
     std::vector<Tap> pathTo(int state) const;
+    // What Continue's room should match, worked out in the explorer's own room after the run:
+    // for the states of one flag set (`group`), the digest of their room (RoomProbe::roomDigest,
+    // the same for all of them or the state does not count) and the endings (per state, in
+    // `endings`) of those a player entering at `landing` with no view seen reaches as the
+    // state was: its entry found by walking without a flag change, and every view it had seen
+    // on the way there, leading back to `landing`, or toured by its own place.
+    struct ContinueMatch {
+        std::uint64_t digest = 0;
+        unsigned endings = 0;
+        bool atLanding = false;  // a state counted has `landing` for its entry
+        std::size_t screens = 0;
+    };
+    ContinueMatch continueMatch(const std::vector<int>& group, Screen landing, const std::vector<unsigned>& endings);
     // Each move between states: from, to, the watched views shown on arriving (before the
     // key drops those that no longer matter).
     struct Edge {
@@ -116,6 +129,7 @@ private:
     Place walk(const Entry& e);
     std::size_t keyPlace(Place& p);
     Place walkOnce(const Entry& e, std::uint64_t stop);
+    bool _countAll = false;  // the walk counts every watched view that leads back, not only clues
     const std::vector<ScreenResult>* resultsOf(const Entry& e, Screen at, RoomProbe::Part part, std::vector<std::pair<Screen, std::size_t>>& answers, bool& free);
     // Per close-up place, in the walk it was last met in: whether it hides the view and acts the
     // same over any, and its two parts' taps.

@@ -1,6 +1,8 @@
 #include "solve/RoomProbe.h"
 
 #include <algorithm>
+#include <set>
+#include <map>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "engine/ui/UiGroup.h"
 #include "game/interface/MovesWindowVorn.h"
 #include "game/inventory/ItemWakuVorn.h"
+#include "game/puzzles/PanelSequence.h"
 #include "game/room/MovesVorn.h"
 #include "game/room/Positions.h"
 #include "game/screens/SceneFlow.h"
@@ -221,6 +224,27 @@ void RoomProbe::collect() {
             if (auto* lock = dynamic_cast<game::DialLock*>(c.get()); lock && !c->isDestroyed()) _locks.push_back(lock);
         return false;
     });
+    // A sequence's panel that no tap can meet (no button, not a tap target, nothing under it)
+    // is hidden as the sequence runs and shown again by a new room: what it shows is not the
+    // room's state, and the digest leaves it out.
+    std::set<const GameObject*> panels;
+    e.forEachObject([&](GameObject& o) {
+        if (auto* seq = o.getComponent<game::PanelSequence>())
+            for (const GameObject* panel : seq->panelObjects()) {
+                const auto* image = panel ? panel->getComponent<engine::Image>() : nullptr;
+                if (panel && panel->children().empty() && !panel->getComponent<engine::Button>() && (!image || !image->tapTarget)) panels.insert(panel);
+            }
+        return false;
+    });
+    _digestParts.clear();
+    if (canvas)
+        for (std::uint32_t i = 0; i < _objects.size(); ++i) {
+            if (!under(_objects[i], canvas) || panels.count(_objects[i])) continue;
+            int dial = 0;
+            const bool dialPicture = lockOf(i, dial) && dial >= 0;
+            const bool strip = _objects[i] == _viewStrip || _objects[i] == _closeUpStrip;
+            _digestParts.push_back({i, std::hash<std::string>()(path(i)), !dialPicture, !strip});
+        }
     if (_start.flags.empty()) {
         _startActive.clear();
         _startPos.clear();
@@ -256,6 +280,31 @@ Snapshot RoomProbe::capture() {
         for (std::size_t d = 0; d < _locks[l]->lockDesign().dials.size(); ++d) s.dials.back().push_back(dialValue(l, d));
     }
     return s;
+}
+
+std::uint64_t RoomProbe::roomDigest() const {
+    auto mix = [](std::uint64_t x) {
+        x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+        x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+        return x ^ (x >> 31);
+    };
+    std::uint64_t sum = 0;  // a sum: the same whatever order the objects come in
+    for (const DigestPart& part : _digestParts) {
+        const GameObject& o = *_objects[part.object];
+        std::uint64_t h = mix(part.path + o.activeSelf());
+        if (part.position) {
+            const engine::Vec3 p = o.localPosition();
+            for (float f : {p.x, p.y, p.z}) {
+                std::uint32_t bits = 0;
+                std::memcpy(&bits, &f, sizeof bits);
+                h = mix(h ^ bits);
+            }
+        }
+        if (part.picture)
+            if (const auto* image = o.getComponent<engine::Image>()) h = mix(h ^ std::hash<std::string>()(image->picture));
+        sum += h;
+    }
+    return sum;
 }
 
 int RoomProbe::dialValue(std::size_t lock, std::size_t dial) const {

@@ -61,6 +61,11 @@ public:
     std::string sceneName();
 
     Snapshot capture();
+    // The room as a player meets it, as one number: every object under the room's canvas by its
+    // path, with its switch, position and picture (the strips' own positions aside, since they
+    // follow the screen, and the dials' pictures, since Continue starts the dials afresh). The
+    // same for a room started new and one continued, whatever their object order.
+    std::uint64_t roomDigest() const;
     void restore(const Snapshot& s);
     const Snapshot& start() const { return _start; }
 
@@ -137,6 +142,14 @@ private:
     std::unordered_map<const engine::GameObject*, std::uint32_t> _index;
     bool _barApart = false;
     std::vector<bool> _closeUpCovers;  // per close-up place: its picture covers every view's box
+    // For roomDigest: the objects under the canvas, each with its path's hash and whether its
+    // picture counts (not a dial's).
+    struct DigestPart {
+        std::uint32_t object;
+        std::uint64_t path;
+        bool picture, position;
+    };
+    std::vector<DigestPart> _digestParts;
     engine::GameObject* _viewStrip = nullptr;
     engine::GameObject* _closeUpStrip = nullptr;
     engine::GameObject* _bar = nullptr;

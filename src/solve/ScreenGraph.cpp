@@ -80,6 +80,15 @@ bool ScreenGraph::walk(Screen s) {
     return true;
 }
 
+std::uint64_t ScreenGraph::seenOnWay(Screen s) const {
+    std::uint64_t out = 0;
+    for (int i = indexOf(s); i >= 0; i = i == _entry ? -1 : _parent[static_cast<std::size_t>(i)]) {
+        const Screen at = screenAt(i);
+        if (at.closeUp < 0) out |= (*_seenBit)[static_cast<std::size_t>(at.view)];
+    }
+    return out;
+}
+
 std::vector<Tap> ScreenGraph::route(Screen s) const {
     std::vector<const StepTaps*> parts;
     for (int i = indexOf(s); _parent[static_cast<std::size_t>(i)] >= 0 && i != _entry; i = _parent[static_cast<std::size_t>(i)])

@@ -47,6 +47,9 @@ public:
     bool walk(Screen s);
     const std::vector<int>& foundList() const { return _order; }
     std::vector<Tap> route(Screen s) const;
+    // The watched views (their bits) shown on the way from the entry to a found screen, both ends
+    // included.
+    std::uint64_t seenOnWay(Screen s) const;
 
     // A step between two screens of the place (the first taps found for a pair are kept).
     void addStep(Screen from, Screen to, const StepTaps& taps);

@@ -12,6 +12,7 @@
 #include "game/state/Persistence.h"
 #include "platform/Files.h"
 #include "solve/ContinueCheck.h"
+#include "solve/ContinueWorkers.h"
 #include "solve/HintTable.h"
 #include "solve/ObservedChart.h"
 #include "solve/SavedGame.h"
@@ -184,10 +185,12 @@ int solve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
     if (!stopped) {
         // Last: the check takes the probe over.
         ContinueCheck check(probe, x, graph);
+        check.setContinuer([&err](const std::vector<Flags>& sets) { return continueInWorkers(sets, continueJobs(sets.size()), err); });
         problems += check.run(err);
         const ContinueFigures& c = check.figures();
-        out << "continue: " << c.flagSets << " flag sets: " << c.atEntry << " land on an explored state, " << c.walked << " walk to one ("
-            << c.screens << " screens), " << c.replays << " states replayed, " << c.lost << " endings lost, " << c.seconds << " s\n";
+        out << "continue: " << c.flagSets << " flag sets (" << c.matched << " the explorer's room where they land): " << c.atEntry
+            << " land on an explored state, " << c.walked << " walk to one (" << c.screens << " screens), " << c.replays << " states replayed, "
+            << c.lost << " endings lost, " << c.seconds << " s\n";
     }
 
     out << (problems ? std::to_string(problems) + " problems" : std::string("no problems")) << "\n";
@@ -200,6 +203,7 @@ int solve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
 // run with what the engine said, as the other commands do, instead of aborting the process.
 int runSolve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
     try {
+        if (isContinueWorker()) return runContinueWorker(options);
         return solve(options, out, err);
     } catch (const std::exception& e) {
         err << "vorn solve: " << e.what() << "\n";
