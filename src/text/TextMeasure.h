@@ -52,7 +52,8 @@ public:
     TextBlock layout(std::u32string_view text, int pixelSize, int width) const;
 
 private:
-    // Each glyph's advance is rounded to 1/64 pixel before they are added, as SDL_ttf's pen moves.
+    // Each glyph's advance is rounded to 1/64 pixel before they are added (the desktop draws each
+    // glyph at the pen this gives, rounded to a whole pixel).
     static std::int64_t advance64(const FaceMetrics& face, std::u32string_view text, int pixelSize);
 
     const FaceMetrics* _faces[2];

@@ -135,6 +135,58 @@ TEST(ContentText, BreaksAlikeFromTheTableAndOnTheDesktopInEveryLanguage) {
     EXPECT_EQ(log.lines, std::vector<std::string>{});
 }
 
+// Every line's last glyph is drawn whole where the measure puts its pen: SDL_ttf's own pen
+// moves by whole pixels, so a run drawn at once drifted (a Korean line by 21 pixels, its full
+// stop cut off at the block's edge).
+TEST(ContentText, EveryLinesLastGlyphIsDrawnWhereTheMeasurePutsIt) {
+    const std::vector<Shown> texts = contentTexts();
+    Lines log;
+    render::FontSet fonts({}, "en", log);
+    int checked = 0;
+    for (const Shown& s : texts) {
+        fonts.setLanguage(s.language);
+        const TextBlock block = render::layoutTextBlock(fonts, s.text, s.pixelSize, s.width);
+        render::SurfacePtr drawn = render::renderTextBlock(fonts, s.text, s.pixelSize, s.width, engine::TextAlign::Left);
+        if (!drawn) continue;
+        const text::TextMeasure measure = fonts.measure();
+        int top = 0;
+        for (const TextLine& line : block.lines) {
+            const int lineTop = top;
+            top += line.height;
+            if (line.runs.empty()) continue;
+            const auto& run = line.runs.back();
+            std::int64_t pen64 = run.x64;
+            char32_t last = 0;
+            std::int64_t lastPen64 = 0;
+            const FaceScale scale(measure.face(run.face)->units(), s.pixelSize);
+            for (char32_t c : run.text) {
+                if (!isBreakSpace(c)) last = c, lastPen64 = pen64;
+                pen64 += scale.toPixels64(measure.face(run.face)->advance(c).value_or(measure.face(run.face)->units().missingAdvance));
+            }
+            if (!last) continue;
+            TTF_Font* font = fonts.font(fonts.fontOf(run.face), s.pixelSize);
+            render::SurfacePtr glyph(TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(last), SDL_Color{255, 255, 255, 255}));
+            ASSERT_TRUE(glyph);
+            int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+            TTF_GlyphMetrics32(font, static_cast<Uint32>(last), &minx, &maxx, &miny, &maxy, &advance);
+            const int x0 = FaceScale::roundPixels(lastPen64) + std::min(0, minx), y0 = lineTop + line.ascent - TTF_FontAscent(font);
+            int missing = 0;
+            for (int gy = 0; gy < glyph->h; ++gy)
+                for (int gx = 0; gx < glyph->w; ++gx) {
+                    const Uint32 g = static_cast<const Uint32*>(glyph->pixels)[gy * glyph->pitch / 4 + gx];
+                    if ((g >> 24) != 255) continue;
+                    const int x = x0 + gx, y = y0 + gy;
+                    // Ink past the glyph's advance at the block's edge (an f's hook) is lost.
+                    if (x < 0 || y < 0 || x >= drawn->w || y >= drawn->h) continue;
+                    if ((static_cast<const Uint32*>(drawn->pixels)[y * drawn->pitch / 4 + x] >> 24) != 255) ++missing;
+                }
+            EXPECT_EQ(missing, 0) << s.where << " (" << s.language << "): the last glyph of \"" << encodeUtf8(line.text) << "\"";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 500);
+}
+
 TEST(ContentText, EveryCharacterIsInTheWebFontOfTheFaceThatDrawsIt) {
     const AdvanceTable table = contentTable();
     for (const Shown& s : contentTexts()) {
