@@ -4,6 +4,7 @@
 #include <limits>
 #include <queue>
 
+#include "game/interface/HintTable.h"
 #include "solve/SavedGame.h"
 
 namespace vorn::solve {
@@ -79,9 +80,19 @@ nlohmann::json hintTable(const Explorer& explorer, const SolveGraph& graph, cons
         const int views = std::popcount(states[i].seen), oldViews = std::popcount(old.seen);
         if (!fresh && (views < oldViews || (views == oldViews && cost[i] < cost[static_cast<std::size_t>(it->second)]))) it->second = static_cast<int>(i);
     }
+    // A flag set whose next step is the one the game's lookup falls back to without it (the
+    // first step of the order not done) is left out: the game hints the same, and the table
+    // the browser build downloads stays small.
+    game::HintTable fallback;
+    std::string problem;
+    fallback.read(nlohmann::json{{"order", order}, {"steps", steps}, {"next", nlohmann::json::object()}}.dump(), problem);
     nlohmann::json next = nlohmann::json::object();
-    for (const auto& [key, s] : chosen)
-        if (const DesignStep* step = nextStep(s)) next[key] = step->id;
+    for (const auto& [key, s] : chosen) {
+        const DesignStep* step = nextStep(s);
+        if (!step) continue;
+        const game::HintTable::Step* fallsBackTo = fallback.stepFor(states[static_cast<std::size_t>(s)].flags);
+        if (!fallsBackTo || fallsBackTo->id != step->id) next[key] = step->id;
+    }
     return {{"order", order}, {"steps", steps}, {"next", next}};
 }
 
