@@ -3,6 +3,7 @@
 #include <bit>
 #include <limits>
 #include <queue>
+#include <set>
 
 #include "game/interface/HintTable.h"
 #include "solve/SavedGame.h"
@@ -80,6 +81,17 @@ nlohmann::json hintTable(const Explorer& explorer, const SolveGraph& graph, cons
         const int views = std::popcount(states[i].seen), oldViews = std::popcount(old.seen);
         if (!fresh && (views < oldViews || (views == oldViews && cost[i] < cost[static_cast<std::size_t>(it->second)]))) it->second = static_cast<int>(i);
     }
+    std::vector<std::pair<std::string, const DesignStep*>> nextSteps;
+    for (const auto& [key, s] : chosen)
+        if (const DesignStep* step = nextStep(s)) nextSteps.push_back({key, step});
+    // The game takes "next" only to steps of "order": a step that only other ways do (the
+    // other ending's, an optional one) comes after the shortest way's, in the design's order.
+    std::set<std::string> inOrder(order.begin(), order.end());
+    for (const DesignStep& step : design.steps) {
+        bool named = false;
+        for (const auto& [key, s] : nextSteps) named = named || s == &step;
+        if (named && inOrder.insert(step.id).second) order.push_back(step.id);
+    }
     // A flag set whose next step is the one the game's lookup falls back to without it (the
     // first step of the order not done) is left out: the game hints the same, and the table
     // the browser build downloads stays small.
@@ -87,10 +99,8 @@ nlohmann::json hintTable(const Explorer& explorer, const SolveGraph& graph, cons
     std::string problem;
     fallback.read(nlohmann::json{{"order", order}, {"steps", steps}, {"next", nlohmann::json::object()}}.dump(), problem);
     nlohmann::json next = nlohmann::json::object();
-    for (const auto& [key, s] : chosen) {
-        const DesignStep* step = nextStep(s);
-        if (!step) continue;
-        const game::HintTable::Step* fallsBackTo = fallback.stepFor(states[static_cast<std::size_t>(s)].flags);
+    for (const auto& [key, step] : nextSteps) {
+        const game::HintTable::Step* fallsBackTo = fallback.stepFor(states[static_cast<std::size_t>(chosen.at(key))].flags);
         if (!fallsBackTo || fallsBackTo->id != step->id) next[key] = step->id;
     }
     return {{"order", order}, {"steps", steps}, {"next", next}};

@@ -3,8 +3,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "game/Game.h"
+#include "game/interface/HintTable.h"
 #include "platform/Files.h"
+#include "solve/SavedGame.h"
 #include "solve/Solve.h"
 
 namespace vorn::solve {
@@ -28,6 +32,37 @@ TEST(SolveCommand, ARoomThatCannotStartIsReportedNotAborted) {
     EXPECT_EQ(runSolve(options, out, err), 2);
     EXPECT_NE(err.str().find("vorn solve: "), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("MovesVorn"), std::string::npos) << err.str();
+    platform::removeTree(folder);
+}
+
+// The hint table a run writes is one the game reads: every step "next" names is in "order",
+// and the game's lookup gives each flag set reached the step the solver found, whether the
+// table keeps its entry or leaves it to the fallback.
+TEST(SolveCommand, TheHintTableItWritesIsOneTheGameReads) {
+    const std::string folder = platform::makeTemporaryFolder("vorn-solve-test-");
+    SolveOptions options;
+    options.game.contentFolder = std::string(VORN_BINARY_DIR) + "/content";
+    options.game.registerClasses = game::registerGameClasses;
+    options.scriptsFolder = folder + "/out";
+    options.hintsFile = folder + "/hints.json";
+    // Everything of the walkthroughs done but the iron door's lock and the passage: both
+    // endings are still open, and the shortest way takes only one of them.
+    options.fromFlags = "1,2,3,4,5,6,7,8,9,10,12,17,21,25,28,78,79,80,81,82,83,84,85,86,87,88,89,90,91,92,104,105,106,107,108,109,110,111,112,114,115,117,118,119,120,122,123,124,125,126,127,147,148";
+    std::ostringstream out, err;
+    EXPECT_EQ(runSolve(options, out, err), 0) << err.str();
+    std::string json, problem;
+    ASSERT_TRUE(platform::readTextFile(options.hintsFile, json, problem)) << problem;
+    game::HintTable table;
+    EXPECT_TRUE(table.read(json, problem)) << problem;
+    EXPECT_FALSE(table.steps().empty());
+    const nlohmann::json written = nlohmann::json::parse(json);
+    for (const auto& [key, id] : written["next"].items()) {
+        Flags flags;
+        ASSERT_TRUE(parseFlagList(key, flags, problem)) << problem;
+        const game::HintTable::Step* step = table.stepFor(flags);
+        ASSERT_NE(step, nullptr) << key;
+        EXPECT_EQ(step->id, id.get<std::string>()) << key;
+    }
     platform::removeTree(folder);
 }
 
