@@ -1,7 +1,8 @@
 // The solver's figures on the game's own room, from a saved game near the end (a few dozen
 // states, so a run takes seconds): states explored per second with the process's peak memory,
-// and the two ways of going back to a state side by side: restoring its snapshot
-// (RoomProbe::restore) or replaying its way from the start (Continue, then every tap).
+// the two ways of going back to a state side by side: restoring its snapshot
+// (RoomProbe::restore) or replaying its way from the start (Continue, then every tap), and one
+// continue alone.
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -127,5 +128,13 @@ void BM_BackByReplay(benchmark::State& state) {
     state.counters["taps"] = static_cast<double>(objects.size());
 }
 BENCHMARK(BM_BackByReplay)->Unit(benchmark::kMillisecond);
+
+// One continue alone, as the save-and-continue check makes one per flag set: the title and the
+// room built from their scene files, the fade played out.
+void BM_Continue(benchmark::State& state) {
+    FarState& f = farState();
+    for (auto _ : state) f.probe->continueFrom(lateSave());
+}
+BENCHMARK(BM_Continue)->Unit(benchmark::kMillisecond);
 
 }  // namespace
