@@ -322,8 +322,41 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
             for (const RoomProbe::Part part : {RoomProbe::Part::Strips, RoomProbe::Part::Bar}) {
                 const bool bar = part == RoomProbe::Part::Bar;
                 const std::vector<ScreenResult>* results = again ? over->results[bar] : resultsOf(e, at, part, answers, free);
-                if (over && !again) over->results[bar] = results;
-                for (const ScreenResult& r : *results) {
+                if (over && !again) {
+                    over->results[bar] = results;
+                    over->steps[bar].clear();
+                    for (const ScreenResult& r : *results) {
+                        Bits before = e.flags;
+                        if (r.item) before.set(static_cast<std::size_t>(game::flag::selected(r.item)));
+                        const Outcome o = r.outcome(before, at);
+                        CloseUpWalk::Step step;
+                        step.same = !o.ending && withoutSelection(o.flags) == e.flags;
+                        if (r.item) step.taps.taps[step.taps.count++] = {_probe.slotIndex(r.item)};
+                        step.taps.taps[step.taps.count++] = {r.control};
+                        if (const int left = o.ending ? 0 : selectedItem(o.flags)) step.taps.taps[step.taps.count++] = {_probe.slotIndex(left)};
+                        over->steps[bar].push_back(step);
+                    }
+                }
+                for (std::size_t ri = 0; ri < results->size(); ++ri) {
+                    const ScreenResult& r = (*results)[ri];
+                    // Met again over another view: a step that changes no flag only moves about
+                    // (the same as below, without working the flags out again).
+                    if (again && over->steps[bar][ri].same) {
+                        const Screen to{r.sameView ? at.view : r.screen.view, r.sameCloseUp ? at.closeUp : r.screen.closeUp};
+                        if (!(seenAt(to) & stop)) {
+                            _figures.tapsSaved += r.item ? 2 : 1;
+                            if (to == at) continue;
+                            _acting[r.control] = true;
+                            const StepTaps& taps = over->steps[bar][ri].taps;
+                            graph.addStep(at, to, taps);
+                            if (!graph.found(to)) {
+                                std::vector<Tap> list;
+                                taps.appendTo(list);
+                                graph.discover(at, to, list);
+                            }
+                            continue;
+                        }
+                    }
                     Bits before = e.flags;
                     if (r.item) before.set(static_cast<std::size_t>(game::flag::selected(r.item)));
                     const Outcome o = r.outcome(before, at);

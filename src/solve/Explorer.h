@@ -137,6 +137,14 @@ private:
         std::uint32_t walk = 0;
         bool free = false;
         std::array<const std::vector<ScreenResult>*, 2> results{};
+        // Per result of the two parts: whether it leaves the flags as they were (the selection
+        // aside: the same over every view) and the taps of its step, with the slot that puts a
+        // selected item down.
+        struct Step {
+            bool same = false;
+            StepTaps taps;
+        };
+        std::array<std::vector<Step>, 2> steps;
     };
     std::vector<CloseUpWalk> _closeUpWalks;
     std::uint32_t _walkNumber = 0;
