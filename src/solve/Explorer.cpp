@@ -206,69 +206,69 @@ Explorer::Place Explorer::walk(const Entry& e) {
 const std::vector<ScreenResult>* Explorer::resultsOf(const Entry& e, Screen at, RoomProbe::Part part, std::vector<std::pair<Screen, std::size_t>>& answers, bool& free) {
     const bool bar = part == RoomProbe::Part::Bar;
     const Screen key = bar ? Screen{-1, at.closeUp} : at;
-        const std::uint64_t signature = _probe.signature(part, _fixed[bar]);
-        const std::vector<Control>* list = _cache.controls(key, signature);
-        ++_figures.controlLists;
-        if (list) {
-            ++_figures.controlListsSaved;
-        } else {
-            _cache.storeControls(key, signature, _probe.controls(part));
-            list = _cache.controls(key, signature);
+    const std::uint64_t signature = _probe.signature(part, _fixed[bar]);
+    const std::vector<Control>* list = _cache.controls(key, signature);
+    ++_figures.controlLists;
+    if (list) {
+        ++_figures.controlListsSaved;
+    } else {
+        _cache.storeControls(key, signature, _probe.controls(part));
+        list = _cache.controls(key, signature);
+    }
+    // What the part's taps did is kept by the flags they depend on (and which items
+    // may be selected): the same screen then acts the same.
+    Bits deps;
+    bool screenFree = true;
+    for (const Control& c : *list) {
+        _reachedBits[c.index] = true;
+        const ControlInfo& info = infoOf(c.index);
+        if (info.lock >= 0) {
+            if (info.answer) answers.push_back({at, static_cast<std::size_t>(info.lock)});
+            free = false;
+            continue;
         }
-        // What the part's taps did is kept by the flags they depend on (and which items
-        // may be selected): the same screen then acts the same.
-        Bits deps;
-        bool screenFree = true;
+        if (info.slot) continue;
+        if (_probe.onViewStrip(c.index) || _cache.viewUse(c.index) == TapCache::ViewUse::Unknown) free = false;
+        deps |= _cache.mask(c.index);
+        screenFree = screenFree && _cache.screenFree(c.index);
+        for (int k : info.items) deps.set(static_cast<std::size_t>(game::flag::held(k))), deps.set(static_cast<std::size_t>(game::flag::usedUp(k)));
+    }
+    const Screen resultsAt = bar && screenFree ? key : at;
+    const std::vector<ScreenResult>* results = _cache.screenResults(resultsAt, signature, e.flags & deps);
+    std::vector<ScreenResult> fresh;
+    if (!results) {
         for (const Control& c : *list) {
-            _reachedBits[c.index] = true;
             const ControlInfo& info = infoOf(c.index);
-            if (info.lock >= 0) {
-                if (info.answer) answers.push_back({at, static_cast<std::size_t>(info.lock)});
-                free = false;
-                continue;
-            }
-            if (info.slot) continue;
-            if (_probe.onViewStrip(c.index) || _cache.viewUse(c.index) == TapCache::ViewUse::Unknown) free = false;
-            deps |= _cache.mask(c.index);
-            screenFree = screenFree && _cache.screenFree(c.index);
-            for (int k : info.items) deps.set(static_cast<std::size_t>(game::flag::held(k))), deps.set(static_cast<std::size_t>(game::flag::usedUp(k)));
-        }
-        const Screen resultsAt = bar && screenFree ? key : at;
-        const std::vector<ScreenResult>* results = _cache.screenResults(resultsAt, signature, e.flags & deps);
-        std::vector<ScreenResult> fresh;
-        if (!results) {
-            for (const Control& c : *list) {
-                const ControlInfo& info = infoOf(c.index);
-                if (info.lock >= 0 || info.slot) continue;
-                std::vector<int> items{0};
-                for (int k : info.items)
-                    if (e.flags.test(static_cast<std::size_t>(game::flag::held(k))) && !e.flags.test(static_cast<std::size_t>(game::flag::usedUp(k)))) items.push_back(k);
-                for (int k : items) {
-                    Bits before = e.flags;
-                    if (k) before.set(static_cast<std::size_t>(game::flag::selected(k)));
-                    Outcome o;
-                    if (const auto found = _cache.find(at, c.index, k, before)) {
-                        o = *found;
-                    } else {
-                        std::vector<engine::Vec2> points;
-                        if (k) points.push_back(_probe.slotPoint(k));
-                        points.push_back(c.point);
-                        o = play(e.snapshot, at, points);
-                        _cache.store(at, c.index, k, before, o);
-                    }
-                    if (!o.ending && o.flags == before && o.screen == at) continue;  // nothing, or a wrong item
-                    fresh.push_back(ScreenResult::of(c, k, before, o, at));
+            if (info.lock >= 0 || info.slot) continue;
+            std::vector<int> items{0};
+            for (int k : info.items)
+                if (e.flags.test(static_cast<std::size_t>(game::flag::held(k))) && !e.flags.test(static_cast<std::size_t>(game::flag::usedUp(k)))) items.push_back(k);
+            for (int k : items) {
+                Bits before = e.flags;
+                if (k) before.set(static_cast<std::size_t>(game::flag::selected(k)));
+                Outcome o;
+                if (const auto found = _cache.find(at, c.index, k, before)) {
+                    o = *found;
+                } else {
+                    std::vector<engine::Vec2> points;
+                    if (k) points.push_back(_probe.slotPoint(k));
+                    points.push_back(c.point);
+                    o = play(e.snapshot, at, points);
+                    _cache.store(at, c.index, k, before, o);
                 }
+                if (!o.ending && o.flags == before && o.screen == at) continue;  // nothing, or a wrong item
+                fresh.push_back(ScreenResult::of(c, k, before, o, at));
             }
-            results = &_cache.storeScreenResults(resultsAt, signature, e.flags & deps, std::move(fresh));
-            ensure(e.snapshot);
-            _probe.show(at);
         }
-        // A tap that may show a view by number and left the view as it was may have shown this
-        // one: over another view it would not be the same.
-        for (const ScreenResult& r : *results)
-            if (r.sameView && !r.ending && _cache.viewUse(r.control) == TapCache::ViewUse::ByNumber) free = false;
-        return results;
+        results = &_cache.storeScreenResults(resultsAt, signature, e.flags & deps, std::move(fresh));
+        ensure(e.snapshot);
+        _probe.show(at);
+    }
+    // A tap that may show a view by number and left the view as it was may have shown this
+    // one: over another view it would not be the same.
+    for (const ScreenResult& r : *results)
+        if (r.sameView && !r.ending && _cache.viewUse(r.control) == TapCache::ViewUse::ByNumber) free = false;
+    return results;
 }
 
 Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
