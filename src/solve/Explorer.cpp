@@ -527,7 +527,7 @@ void Explorer::run() {
         _queue.erase(_queue.begin());
         State& s = _states[static_cast<std::size_t>(id)];
         if (s.expanded) continue;
-        if (_maxExpanded && _expanded >= _maxExpanded) {
+        if ((_maxExpanded && _expanded >= _maxExpanded) || (_stop && *_stop)) {
             _complete = false;
             break;
         }

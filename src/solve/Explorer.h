@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -76,6 +77,8 @@ public:
     void run();
     // Stop after expanding `n` states (0: never); complete() tells whether the run got to the end.
     void setMaxExpanded(std::size_t n) { _maxExpanded = n; }
+    // Stop before the next state once `*stop` is set (from a signal handler: Ctrl-C).
+    void setStopFlag(const volatile std::sig_atomic_t* stop) { _stop = stop; }
     bool complete() const { return _complete; }
 
     const std::vector<State>& states() const { return _states; }
@@ -212,6 +215,7 @@ private:
     std::size_t _counted = 0;
     std::size_t _maxExpanded = 0, _expanded = 0;
     bool _complete = true;
+    const volatile std::sig_atomic_t* _stop = nullptr;
 };
 
 }  // namespace vorn::solve

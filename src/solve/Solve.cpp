@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <map>
 #include <set>
@@ -54,6 +55,15 @@ bool savedGame(const SolveOptions& options, std::optional<Flags>& saved, std::st
 
 namespace {
 
+// Ctrl-C during the exploration stops it as --max-states does, and the run reports what it
+// found; a second Ctrl-C ends the process.
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void onInterrupt(int) {
+    interrupted = 1;
+    std::signal(SIGINT, SIG_DFL);
+}
+
 int solve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
     std::string error;
     const SolveDesign design = loadSolveDesign(options.game.contentFolder + "/solve/room.json", error);
@@ -66,13 +76,18 @@ int solve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
     RoomProbe probe(options.game, options.roomScene, saved);
     Explorer x(probe, design);
     if (options.maxStates) x.setMaxExpanded(options.maxStates);
+    interrupted = 0;
+    x.setStopFlag(&interrupted);
+    const auto previous = std::signal(SIGINT, onInterrupt);
     x.run();
+    std::signal(SIGINT, previous == SIG_ERR ? SIG_DFL : previous);
     // A run stopped early knows nothing of the states it left: an ending or a dead end may lie
     // beyond them. The shortcuts it found are real ways, so those alone are judged.
     const bool stopped = !x.complete();
     const auto& states = x.states();
     const ExploreFigures& f = x.figures();
     if (saved) out << "from the saved game " << flagList(*saved) << " (continued from the title)\n";
+    if (stopped && interrupted) out << "interrupted (Ctrl-C)\n";
     if (stopped) out << "stopped after expanding " << f.states - std::count_if(states.begin(), states.end(), [](const State& st) { return !st.expanded; })
                      << " states: shortcuts are judged, endings, dead ends, continues and hints are not\n";
     out << "explored " << f.states << " states, " << f.moves << " moves, " << f.taps << " taps in " << f.seconds << " s ("
