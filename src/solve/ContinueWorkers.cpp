@@ -39,9 +39,10 @@ unsigned continueJobs(std::size_t sets) {
 
 std::vector<ContinueCheck::Landed> continueInWorkers(const std::vector<Flags>& sets, unsigned jobs, std::ostream& err) {
     std::vector<ContinueCheck::Landed> out(sets.size());
+    if (jobs < 2) return out;
     const std::vector<std::string> args = ownArguments();
-    const std::string folder = platform::makeTemporaryFolder("vorn-continue");
-    if (jobs < 2 || args.empty() || folder.empty()) return out;
+    const std::string folder = args.empty() ? std::string() : platform::makeTemporaryFolder("vorn-continue");
+    if (folder.empty()) return out;
     {
         std::ofstream in(folder + "/sets");
         for (const Flags& f : sets) in << (flagList(f).empty() ? "-" : flagList(f)) << "\n";

@@ -54,8 +54,15 @@ std::size_t Snapshot::bytes() const {
 
 RoomProbe::RoomProbe(const frontends::HostOptions& options, const std::string& roomScene, std::optional<Flags> saved)
     : _options(options), _roomScene(roomScene), _dataFolder(platform::makeTemporaryFolder("vorn-solve")), _saved(std::move(saved)) {
-    _app = std::make_unique<frontends::ScriptApp>(_options, _dataFolder, frontends::PainterFactory{});
-    startRoom();
+    try {
+        _app = std::make_unique<frontends::ScriptApp>(_options, _dataFolder, frontends::PainterFactory{});
+        startRoom();
+    } catch (...) {
+        // No destructor runs for a probe that could not start: its data folder goes here.
+        _app.reset();
+        platform::removeTree(_dataFolder);
+        throw;
+    }
     // VORN_SOLVE_START_TAPS: object indices (as VORN_SOLVE_DUMP writes a way) tapped before
     // the exploration starts, to compare runs on what is left of the room from a later state.
     if (const char* taps = std::getenv("VORN_SOLVE_START_TAPS")) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -14,10 +16,35 @@
 namespace vorn::solve {
 namespace {
 
+// Points the temporary folders of the code under test into a folder of its own, and tells
+// whether anything was left in it.
+class OwnTemporaryFolder {
+public:
+    OwnTemporaryFolder() : _folder(platform::makeTemporaryFolder("vorn-solve-tmp-")) {
+        const char* was = std::getenv("TMPDIR");
+        _was = was ? was : "";
+        setenv("TMPDIR", _folder.c_str(), 1);
+    }
+    ~OwnTemporaryFolder() {
+        if (_was.empty()) unsetenv("TMPDIR");
+        else setenv("TMPDIR", _was.c_str(), 1);
+        platform::removeTree(_folder);
+    }
+    std::vector<std::string> leftOver() const {
+        std::vector<std::string> out;
+        for (const auto& entry : std::filesystem::directory_iterator(_folder)) out.push_back(entry.path().filename().string());
+        return out;
+    }
+
+private:
+    std::string _folder, _was;
+};
+
 // A room scene the engine loads but that lacks the room's controller: the run stops with what
 // the engine said and exit 2, as a content folder it cannot read does, instead of aborting.
 TEST(SolveCommand, ARoomThatCannotStartIsReportedNotAborted) {
     const std::string folder = platform::makeTemporaryFolder("vorn-solve-test-");
+    const OwnTemporaryFolder temporary;  // the probe's data folder goes with it
     std::string error;
     ASSERT_TRUE(platform::makeFolders(folder + "/scenes", error)) << error;
     ASSERT_TRUE(platform::makeFolders(folder + "/solve", error)) << error;
@@ -32,6 +59,7 @@ TEST(SolveCommand, ARoomThatCannotStartIsReportedNotAborted) {
     EXPECT_EQ(runSolve(options, out, err), 2);
     EXPECT_NE(err.str().find("vorn solve: "), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("MovesVorn"), std::string::npos) << err.str();
+    EXPECT_EQ(temporary.leftOver(), std::vector<std::string>{});
     platform::removeTree(folder);
 }
 
@@ -40,6 +68,7 @@ TEST(SolveCommand, ARoomThatCannotStartIsReportedNotAborted) {
 // table keeps its entry or leaves it to the fallback.
 TEST(SolveCommand, TheHintTableItWritesIsOneTheGameReads) {
     const std::string folder = platform::makeTemporaryFolder("vorn-solve-test-");
+    const OwnTemporaryFolder temporary;
     SolveOptions options;
     options.game.contentFolder = std::string(VORN_BINARY_DIR) + "/content";
     options.game.registerClasses = game::registerGameClasses;
@@ -63,6 +92,7 @@ TEST(SolveCommand, TheHintTableItWritesIsOneTheGameReads) {
         ASSERT_NE(step, nullptr) << key;
         EXPECT_EQ(step->id, id.get<std::string>()) << key;
     }
+    EXPECT_EQ(temporary.leftOver(), std::vector<std::string>{});  // nothing of the probe or the continues
     platform::removeTree(folder);
 }
 
