@@ -219,7 +219,7 @@ void Engine::buildDisplayList(DisplayList& out) const {
     });
 }
 
-GameObject* Engine::topTapTarget(Vec2 point) const {
+GameObject* Engine::tapTargetAt(Vec2 point) const {
     const GameObject* top = nullptr;
     walkUi(*this, [&](const GameObject& o, const Node& n, const Placed& pl, const Screen&, const Kinds& k) {
         if (!n.blocksTaps) return;

@@ -132,13 +132,11 @@ public:
     DisplayList buildDisplayList() const;
     // The same into `out`, reusing its memory.
     void buildDisplayList(DisplayList& out) const;
-    // The object whose tap target the display list would draw topmost at `point`, worked out
-    // by the same walk without making the list.
-    GameObject* topTapTarget(Vec2 point) const;
     // Where an object's rectangle lies on screen (unrotated), if it is under a canvas.
     std::optional<ScreenBox> screenBox(const GameObject& object) const;
-    // The object whose tap target is topmost at `point`, if any.
-    GameObject* tapTargetAt(Vec2 point) const { return _taps.targetAt(point); }
+    // The object whose tap target is topmost at `point`, if any: the one the display list would
+    // draw topmost, found by the same walk without making the list.
+    GameObject* tapTargetAt(Vec2 point) const;
     // The button a tap at `point` goes to, if any: the first enabled one up from the tap target.
     Button* tapButtonAt(Vec2 point) const { return _taps.buttonAt(point); }
     // Where a finger taps the object: the centre of the part of its box on screen; none when no

@@ -15,7 +15,7 @@ void TapRouter::deliverQueued() {
 
 // Hit testing asks what would be drawn now, not what the last frame drew: the tree may have
 // changed since (a scene switched in at the start of this frame).
-GameObject* TapRouter::targetAt(Vec2 point) const { return _engine.topTapTarget(point); }
+GameObject* TapRouter::targetAt(Vec2 point) const { return _engine.tapTargetAt(point); }
 
 void TapRouter::deliver(Vec2 point) {
     GameObject* hit = targetAt(point);

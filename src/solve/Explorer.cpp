@@ -271,14 +271,14 @@ const std::vector<ScreenResult>* Explorer::resultsOf(const Entry& e, Screen at, 
     return results;
 }
 
-Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
+Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop, bool continued) {
     Place p;
     ++_walkNumber;
     if (_closeUpWalks.empty()) _closeUpWalks.resize(game::kCloseUpCount + 1);
     // The steps between the place's screens tell which clue views lead back to the entry and
     // lead the way to a lock past the clues it needs.
     ScreenGraph& graph = _graph;
-    graph.reset(e.at, &_seenBit, _countAll ? ~std::uint64_t{0} : _clueOnly & ~e.seen & ~stop);
+    graph.reset(e.at, &_seenBit, continued ? ~std::uint64_t{0} : _clueOnly & ~e.seen & ~stop);
     auto pathBetween = [&](Screen from, Screen to, std::vector<Tap>& out) { return graph.pathBetween(from, to, out); };
     auto mergedNow = [&] { return graph.merged(); };
     std::vector<std::pair<Screen, std::size_t>> answers;
@@ -322,21 +322,7 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
             for (const RoomProbe::Part part : {RoomProbe::Part::Strips, RoomProbe::Part::Bar}) {
                 const bool bar = part == RoomProbe::Part::Bar;
                 const std::vector<ScreenResult>* results = again ? over->results[bar] : resultsOf(e, at, part, answers, free);
-                if (over && !again) {
-                    over->results[bar] = results;
-                    over->steps[bar].clear();
-                    for (const ScreenResult& r : *results) {
-                        Bits before = e.flags;
-                        if (r.item) before.set(static_cast<std::size_t>(game::flag::selected(r.item)));
-                        const Outcome o = r.outcome(before, at);
-                        CloseUpWalk::Step step;
-                        step.same = !o.ending && withoutSelection(o.flags) == e.flags;
-                        if (r.item) step.taps.taps[step.taps.count++] = {_probe.slotIndex(r.item)};
-                        step.taps.taps[step.taps.count++] = {r.control};
-                        if (const int left = o.ending ? 0 : selectedItem(o.flags)) step.taps.taps[step.taps.count++] = {_probe.slotIndex(left)};
-                        over->steps[bar].push_back(step);
-                    }
-                }
+                if (over && !again) over->results[bar] = results;
                 for (std::size_t ri = 0; ri < results->size(); ++ri) {
                     const ScreenResult& r = (*results)[ri];
                     // Met again over another view: a step that changes no flag only moves about
@@ -387,12 +373,30 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop) {
                     consider(std::move(m), r.control);
                 }
             }
-            if (over && !again && over->walk != _walkNumber) over->walk = _walkNumber, over->free = free;
+            if (over && !again && over->walk != _walkNumber) {
+                over->walk = _walkNumber, over->free = free;
+                // For meeting it again: which taps change no flag, and the taps of their steps.
+                for (const bool bar : {false, true}) {
+                    over->steps[bar].clear();
+                    if (!free) continue;
+                    for (const ScreenResult& r : *over->results[bar]) {
+                        Bits before = e.flags;
+                        if (r.item) before.set(static_cast<std::size_t>(game::flag::selected(r.item)));
+                        const Outcome o = r.outcome(before, at);
+                        CloseUpWalk::Step step;
+                        step.same = !o.ending && withoutSelection(o.flags) == e.flags;
+                        if (r.item) step.taps.taps[step.taps.count++] = {_probe.slotIndex(r.item)};
+                        step.taps.taps[step.taps.count++] = {r.control};
+                        if (const int left = o.ending ? 0 : selectedItem(o.flags)) step.taps.taps[step.taps.count++] = {_probe.slotIndex(left)};
+                        over->steps[bar].push_back(step);
+                    }
+                }
+            }
         }
         // A dial lock is one move, "enter the answer", once one of its clue sets has been shown.
         if (first) merged = mergedNow(), first = false;
         for (const auto& [at, l] : answers) {
-            if (_countAll) break;  // the continue's walk: taps only, as the player walks about
+            if (continued) break;  // the continue's walk: taps only, as the player walks about
             const int lockNumber = static_cast<int>(l) + 1;
             if (tried.count({at, l}) || !clued(lockNumber, e.seen | merged)) continue;
             tried.insert({at, l});
@@ -817,9 +821,7 @@ Explorer::ContinueMatch Explorer::continueMatch(const std::vector<int>& group, S
     out.digest = digestOf(first);
     const Bits flags = toBits(first.flags);
     // Every screen reached without a flag change, no watched view stopping the walk.
-    _countAll = true;
-    const Place p = walkOnce(Entry{flags, seenAt(landing), landing, first.snapshot}, 0);
-    _countAll = false;
+    const Place p = walkOnce(Entry{flags, seenAt(landing), landing, first.snapshot}, 0, true);
     out.screens = p.screens.size();
     const std::uint64_t backToLanding = _graph.merged();
     for (int id : group) {

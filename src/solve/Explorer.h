@@ -131,8 +131,9 @@ private:
     std::string keyOf(const Bits& f, std::uint64_t seen) const;
     Place walk(const Entry& e);
     std::size_t keyPlace(Place& p);
-    Place walkOnce(const Entry& e, std::uint64_t stop);
-    bool _countAll = false;  // the walk counts every watched view that leads back, not only clues
+    // `continued`: the walk of a continued player (Explorer::continueMatch): it counts every
+    // watched view that leads back, not only clues, and enters no lock's answer.
+    Place walkOnce(const Entry& e, std::uint64_t stop, bool continued = false);
     const std::vector<ScreenResult>* resultsOf(const Entry& e, Screen at, RoomProbe::Part part, std::vector<std::pair<Screen, std::size_t>>& answers, bool& free);
     // Per close-up place, in the walk it was last met in: whether it hides the view and acts the
     // same over any, and its two parts' taps.

@@ -87,11 +87,10 @@ nlohmann::json hintTable(const Explorer& explorer, const SolveGraph& graph, cons
     // The game takes "next" only to steps of "order": a step that only other ways do (the
     // other ending's, an optional one) comes after the shortest way's, in the design's order.
     std::set<std::string> inOrder(order.begin(), order.end());
-    for (const DesignStep& step : design.steps) {
-        bool named = false;
-        for (const auto& [key, s] : nextSteps) named = named || s == &step;
-        if (named && inOrder.insert(step.id).second) order.push_back(step.id);
-    }
+    std::set<const DesignStep*> named;
+    for (const auto& [key, step] : nextSteps) named.insert(step);
+    for (const DesignStep& step : design.steps)
+        if (named.count(&step) && inOrder.insert(step.id).second) order.push_back(step.id);
     // A flag set whose next step is the one the game's lookup falls back to without it (the
     // first step of the order not done) is left out: the game hints the same, and the table
     // the browser build downloads stays small.

@@ -21,6 +21,7 @@
 #include "game/state/FlagStore.h"
 #include "game/state/Persistence.h"
 #include "platform/Files.h"
+#include "solve/Mix.h"
 
 namespace vorn::solve {
 
@@ -194,17 +195,20 @@ void RoomProbe::collect() {
         const auto view = e.screenBox(*_viewStrip->children().front());
         _barApart = bar && view && !bar->intersects(*view);
     }
+    // What follows holds for the room's objects in their order: worked out for the first room
+    // and the first continued one (a room started again has the same objects, in the same order).
+    const bool newOrder = _start.flags.empty();
+    const GameObject* canvas = _viewStrip->parent();
     // Every view is clipped to one box on screen; a close-up whose picture is a tap target over
     // that box, on the strip drawn after the views', hides any view from taps.
-    _closeUpCovers.assign(_closeUpStrip->children().size(), false);
-    const GameObject* canvas = _viewStrip->parent();
+    if (newOrder) _closeUpCovers.assign(_closeUpStrip->children().size(), false);
     std::size_t viewsAt = 0, closeUpsAt = 0;
-    if (canvas && canvas == _closeUpStrip->parent())
+    if (newOrder && canvas && canvas == _closeUpStrip->parent())
         for (std::size_t k = 0; k < canvas->children().size(); ++k) {
             if (canvas->children()[k].get() == _viewStrip) viewsAt = k;
             if (canvas->children()[k].get() == _closeUpStrip) closeUpsAt = k;
         }
-    if (canvas && canvas == _closeUpStrip->parent() && closeUpsAt > viewsAt) {
+    if (newOrder && canvas && canvas == _closeUpStrip->parent() && closeUpsAt > viewsAt) {
         const Screen was = screen();
         std::optional<engine::ScreenBox> box;
         bool same = true;
@@ -235,7 +239,7 @@ void RoomProbe::collect() {
     // is hidden as the sequence runs and shown again by a new room: what it shows is not the
     // room's state, and the digest leaves it out.
     std::set<const GameObject*> panels;
-    e.forEachObject([&](GameObject& o) {
+    if (newOrder) e.forEachObject([&](GameObject& o) {
         if (auto* seq = o.getComponent<game::PanelSequence>())
             for (const GameObject* panel : seq->panelObjects()) {
                 const auto* image = panel ? panel->getComponent<engine::Image>() : nullptr;
@@ -243,8 +247,8 @@ void RoomProbe::collect() {
             }
         return false;
     });
-    _digestParts.clear();
-    if (canvas)
+    if (newOrder) _digestParts.clear();
+    if (newOrder && canvas)
         for (std::uint32_t i = 0; i < _objects.size(); ++i) {
             if (!under(_objects[i], canvas) || panels.count(_objects[i])) continue;
             int dial = 0;
@@ -252,7 +256,7 @@ void RoomProbe::collect() {
             const bool strip = _objects[i] == _viewStrip || _objects[i] == _closeUpStrip;
             _digestParts.push_back({i, std::hash<std::string>()(path(i)), !dialPicture, !strip});
         }
-    if (_start.flags.empty()) {
+    if (newOrder) {
         _startActive.clear();
         _startPos.clear();
         _startPictures.clear();
@@ -290,25 +294,20 @@ Snapshot RoomProbe::capture() {
 }
 
 std::uint64_t RoomProbe::roomDigest() const {
-    auto mix = [](std::uint64_t x) {
-        x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-        x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-        return x ^ (x >> 31);
-    };
     std::uint64_t sum = 0;  // a sum: the same whatever order the objects come in
     for (const DigestPart& part : _digestParts) {
         const GameObject& o = *_objects[part.object];
-        std::uint64_t h = mix(part.path + o.activeSelf());
+        std::uint64_t h = mix64(part.path + o.activeSelf());
         if (part.position) {
             const engine::Vec3 p = o.localPosition();
             for (float f : {p.x, p.y, p.z}) {
                 std::uint32_t bits = 0;
                 std::memcpy(&bits, &f, sizeof bits);
-                h = mix(h ^ bits);
+                h = mix64(h ^ bits);
             }
         }
         if (part.picture)
-            if (const auto* image = o.getComponent<engine::Image>()) h = mix(h ^ std::hash<std::string>()(image->picture));
+            if (const auto* image = o.getComponent<engine::Image>()) h = mix64(h ^ std::hash<std::string>()(image->picture));
         sum += h;
     }
     return sum;

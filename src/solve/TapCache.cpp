@@ -7,19 +7,15 @@
 #include "engine/ui/Button.h"
 #include "game/room/HandlerSteps.h"
 #include "game/state/Flags.h"
+#include "solve/Mix.h"
 
 namespace vorn::solve {
 
 namespace {
 
-// Mixes a value into a hash so that every bit of it reaches every bit of the result (the tables
-// take the hash modulo their size; a plain multiply leaves the low bits to the low bits).
-std::size_t mixIn(std::size_t h, std::size_t v) {
-    std::uint64_t x = (h ^ v) + 0x9e3779b97f4a7c15ull;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-    return static_cast<std::size_t>(x ^ (x >> 31));
-}
+// Mixes a value into a hash (the tables take the hash modulo their size; a plain multiply
+// leaves the low bits to the low bits).
+std::size_t mixIn(std::size_t h, std::size_t v) { return static_cast<std::size_t>(mix64((h ^ v) + 0x9e3779b97f4a7c15ull)); }
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
