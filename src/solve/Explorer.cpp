@@ -495,6 +495,12 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop, bool cont
         }
     for (int i : graph.foundList()) p.screens.push_back(ScreenGraph::screenAt(i));
     std::sort(p.screens.begin(), p.screens.end());
+    // An entry on a close-up that hides its view, over a view of the place: which view lies under
+    // it changes nothing the player can do (keyPlace).
+    if (e.at.closeUp >= 0) {
+        const CloseUpWalk& over = _closeUpWalks[static_cast<std::size_t>(e.at.closeUp)];
+        p.entryOverAnyView = over.walk == _walkNumber && over.free && graph.found({e.at.view, -1});
+    }
     return p;
 }
 
@@ -520,7 +526,7 @@ void Explorer::run() {
     if (_model && _progress) std::fprintf(stderr, "vorn solve: %zu moves in the model, %zu of them not known\n", _model->persistentSet().moves().size(), _model->unknown());
     const Entry e{startFlags, first.seen, first.entry, 0};
     Place p = walk(e);
-    first.place = keyPlace(p);
+    first.place = keyPlace(p, first.entry);
     const std::string entryKey = keyOf(startFlags, first.seen) + std::to_string(first.entry.view) + ":" + std::to_string(first.entry.closeUp);
     first.seen = (first.seen | p.merged) & relevant(startFlags, first.seen | p.merged);
     first.tours = p.tours;
@@ -552,19 +558,22 @@ void Explorer::run() {
                          _states.size(), flagSets.size(), viewSets.size(), _queue.size(), s.distance, _entries.size(), _figures.moves, _figures.taps, _figures.tapsSaved,
                          _figures.restores, _figures.alone, _figures.fullAfterCheck, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         }
-        // One move alone when the reduction allows it; the check at its successor: every other
-        // move of this state is there too with the same change, or this state is expanded fully.
-        const int alone = chooseAlone(_states[static_cast<std::size_t>(id)], place);
-        if (alone >= 0) {
-            Move copy = place.moves[static_cast<std::size_t>(alone)];
-            arrive(id, copy);
-            const int to = _states[static_cast<std::size_t>(id)].next.back();
-            const Move& chosen = place.moves[static_cast<std::size_t>(alone)];
-            const std::vector<std::uint64_t>& there = _changes[static_cast<std::size_t>(to)];
-            bool kept = to != id;
-            for (const Move& m : place.moves) {
-                if (m.control == chosen.control && m.item == chosen.item) continue;
-                kept = kept && std::binary_search(there.begin(), there.end(), changeOf(m, withoutSelection(toBits(_states[static_cast<std::size_t>(id)].flags))));
+        // A few moves when the reduction allows it; the check at each one's successor: every
+        // move of this state outside them is there too with the same change, or this state is
+        // expanded fully.
+        const std::vector<int> alone = chooseAlone(_states[static_cast<std::size_t>(id)], place);
+        auto chosen = [&](std::size_t i) { return std::find(alone.begin(), alone.end(), static_cast<int>(i)) != alone.end(); };
+        if (!alone.empty()) {
+            bool kept = true;
+            const Bits from = withoutSelection(toBits(_states[static_cast<std::size_t>(id)].flags));
+            for (int a : alone) {
+                Move copy = place.moves[static_cast<std::size_t>(a)];
+                arrive(id, copy);
+                const int to = _states[static_cast<std::size_t>(id)].next.back();
+                const std::vector<std::uint64_t>& there = _changes[static_cast<std::size_t>(to)];
+                kept = kept && to != id;
+                for (std::size_t i = 0; i < place.moves.size() && kept; ++i)
+                    if (!chosen(i)) kept = std::binary_search(there.begin(), there.end(), changeOf(place.moves[i], from));
             }
             if (kept) {
                 ++_figures.alone;
@@ -573,7 +582,7 @@ void Explorer::run() {
             ++_figures.fullAfterCheck;
         }
         for (std::size_t i = 0; i < place.moves.size(); ++i) {
-            if (static_cast<int>(i) == alone) continue;
+            if (chosen(i)) continue;
             Move copy = place.moves[i];
             arrive(id, copy);
         }
@@ -614,7 +623,15 @@ void Explorer::run() {
 }
 
 // The place's number, by its screens; its routes are not needed once its moves hold their leads.
-std::size_t Explorer::keyPlace(Place& p) {
+std::size_t Explorer::keyPlace(Place& p, Screen entry) {
+    // Two entries on the same such close-up over two views of one place, where neither walk comes
+    // back to the other's entry, reach the same screens but for the entry: the close-up's taps act
+    // the same over either view, its way out leads to a view of the place, and what keeps the view
+    // lands on the same close-ups over it. So the place is keyed with the entry's view left open.
+    if (p.entryOverAnyView) {
+        p.screens.erase(std::remove(p.screens.begin(), p.screens.end(), entry), p.screens.end());
+        p.screens.insert(std::lower_bound(p.screens.begin(), p.screens.end(), Screen{0, entry.closeUp}), Screen{0, entry.closeUp});
+    }
     const std::size_t n = _places.emplace(std::move(p.screens), _places.size()).first->second;
     p.screens.clear();
     return n;
@@ -717,7 +734,7 @@ void Explorer::arrive(int from, Move& m) {
     }
     const Entry e{flags, seen, o.screen, snapshot};
     Place p = walk(e);
-    const std::size_t place = keyPlace(p);
+    const std::size_t place = keyPlace(p, o.screen);
     const std::uint64_t keySeen = (seen | p.merged) & relevant(flags, seen | p.merged);
     const std::string key = keyOf(flags, keySeen) + std::to_string(place);
     auto it = _byKey.find(key);
@@ -773,18 +790,19 @@ std::vector<std::uint64_t> Explorer::changesOf(const Place& p, const Bits& flags
 
 // A move of a view every wall leads to and back from (on the room's graph and in this place),
 // that only sets flags, chosen by PersistentSet against every move of the room.
-int Explorer::chooseAlone(const State& s, const Place& p) const {
-    if (!_model || !p.walls || p.moves.size() < 2) return -1;
+std::vector<int> Explorer::chooseAlone(const State& s, const Place& p) const {
+    if (!_model || !p.walls || p.moves.size() < 2) return {};
     const Bits flags = toBits(s.flags);
     ModelBits state;
     for (std::size_t i = 0; i < flags.size(); ++i) state[i] = flags[i];
     for (std::size_t i = 0; i < _watched.size(); ++i)
         if ((s.seen >> i) & 1) state.set(static_cast<std::size_t>(_model->seenBit(static_cast<int>(i))));
     std::vector<EnabledMove> enabled;
-    std::vector<int> index;
+    std::vector<int> index, offered;
     for (std::size_t i = 0; i < p.moves.size(); ++i) {
         const Move& m = p.moves[i];
         const int model = _model->moveOf(m.control, m.item);
+        if (model >= 0) offered.push_back(model);
         if (model < 0 || m.outcome.ending || m.from.closeUp >= 0 || !m.wayKnown || !_model->graph().core(m.from.view) || !_model->graph().reachesWalls(m.outcome.screen.view)) continue;
         const Bits after = withoutSelection(m.outcome.flags);
         EnabledMove e{model, {}, {}, true, m.way};
@@ -800,14 +818,15 @@ int Explorer::chooseAlone(const State& s, const Place& p) const {
         enabled.push_back(e);
         index.push_back(static_cast<int>(i));
     }
-    const int chosen = _model->persistentSet().choose(state, enabled);
-    if (chosen < 0) return -1;
-    // After a move that may leave the player off the walls' views, m may be out of reach:
-    // every such move must be blocked here.
-    const int alone = enabled[static_cast<std::size_t>(chosen)].move;
+    const std::vector<int> chosen = _model->persistentSet().choose(state, enabled, offered);
+    if (chosen.empty()) return {};
+    // After a move that may leave the player off the walls' views, the chosen ones may be out
+    // of reach: every such move outside them must be blocked here.
+    std::vector<int> models, out;
+    for (int c : chosen) models.push_back(enabled[static_cast<std::size_t>(c)].move), out.push_back(index[static_cast<std::size_t>(c)]);
     for (int g : _model->leavingCore())
-        if (g != alone && !_model->persistentSet().blocked(g, state, alone)) return -1;
-    return index[static_cast<std::size_t>(chosen)];
+        if (std::find(models.begin(), models.end(), g) == models.end() && !_model->persistentSet().blocked(g, state, models)) return {};
+    return out;
 }
 
 Explorer::ContinueMatch Explorer::continueMatch(const std::vector<int>& group, Screen landing, const std::vector<unsigned>& endings) {

@@ -119,6 +119,7 @@ private:
         std::uint64_t merged = 0;  // clue views of the place seen by walking there and back
         std::vector<std::pair<std::uint64_t, std::vector<Tap>>> tours;  // per merged view: there and back
         bool walls = false;  // every wall found, each leading back to the entry
+        bool entryOverAnyView = false;  // the entry is a close-up that hides its view, over a view of the place
     };
     struct Entry {
         Bits flags;
@@ -130,7 +131,7 @@ private:
     std::uint64_t relevant(const Bits& f, std::uint64_t seen) const;
     std::string keyOf(const Bits& f, std::uint64_t seen) const;
     Place walk(const Entry& e);
-    std::size_t keyPlace(Place& p);
+    std::size_t keyPlace(Place& p, Screen entry);
     // `continued`: the walk of a continued player (Explorer::continueMatch): it counts every
     // watched view that leads back, not only clues, and enters no lock's answer.
     Place walkOnce(const Entry& e, std::uint64_t stop, bool continued = false);
@@ -167,9 +168,9 @@ private:
     };
     const ControlInfo& infoOf(std::uint32_t control);
     bool clued(int lock, std::uint64_t seen) const;
-    // The reduction (docs/solve.md): the move of the place to explore alone, or -1; what a
-    // move changes, to compare a state's moves with its successor's.
-    int chooseAlone(const State& s, const Place& p) const;
+    // The reduction (docs/solve.md): the moves of the place to explore alone, or none; what a
+    // move changes, to compare a state's moves with its successors'.
+    std::vector<int> chooseAlone(const State& s, const Place& p) const;
     std::uint64_t changeOf(const Move& m, const Bits& flags) const;
     std::vector<std::uint64_t> changesOf(const Place& p, const Bits& flags) const;
 

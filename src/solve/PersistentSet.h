@@ -9,6 +9,7 @@ namespace vorn::solve {
 
 // The progress flags (0..255) and the watched views' seen bits (256 + i) as one set.
 using ModelBits = std::bitset<320>;
+constexpr std::size_t kFlagBits = 256;
 
 // What one move of the game (a control, tapped with an item selected or none) may do, read
 // from the game's tables: the flags it reads (its cases' tests), those it may write, and
@@ -44,27 +45,33 @@ struct EnabledMove {
     ModelBits available{};
 };
 
-// Chooses, at a state, one enabled move that is a persistent set on its own (docs/solve.md):
-// every move of the game that is not blocked from the state on every path without it is
-// independent of it; its changes only set bits nothing clears (so no cycle postpones another
-// move for ever); and if it completes a step, every move that completes a step needing that
-// one is blocked (so a shortcut stays in some order the search explores).
+// Chooses, at a state, a few enabled moves that are a persistent set (docs/solve.md): every
+// move of the game outside them that is not blocked from the state on every path without them
+// is independent of each of them; each sets a flag nothing clears (so no cycle postpones
+// another move for ever); and if one completes a step, every move outside them that
+// completes a step needing that one is blocked (so a shortcut stays in some order the search
+// explores).
 class PersistentSet {
 public:
     PersistentSet(std::vector<ModelMove> moves, std::vector<ModelStep> steps);
 
-    // The index in `enabled` of the move to explore alone, or -1 to explore them all.
-    int choose(const ModelBits& state, const std::vector<EnabledMove>& enabled) const;
+    // The indices in `enabled` of the moves to explore, fewest first found; empty to explore
+    // them all. `offered`: every move the state offers (the model's index), enabled or not
+    // eligible; a move outside it is not enabled at the state.
+    std::vector<int> choose(const ModelBits& state, const std::vector<EnabledMove>& enabled, const std::vector<int>& offered) const;
 
-    // m' cannot have an effect on a path from `state` that avoids `by`: each of its cases
-    // needs a literal false at `state` that no move other than `by` can make true.
-    bool blocked(int move, const ModelBits& state, int by) const;
+    // m' cannot have an effect on a path from `state` that avoids the moves `by`: each of its
+    // cases needs a literal false at `state` that no move outside `by` can make true.
+    bool blocked(int move, const ModelBits& state, const std::vector<int>& by) const;
     bool independent(const EnabledMove& m, int other) const;
+    bool inert(int move, const ModelBits& state) const;
 
     const std::vector<ModelMove>& moves() const { return _moves; }
 
 private:
     bool monotone(const EnabledMove& m) const;
+    // The persistent set grown from enabled[seed], or empty when none is.
+    std::vector<int> grow(const ModelBits& state, const std::vector<EnabledMove>& enabled, const std::vector<int>& offered, std::size_t seed) const;
     bool completes(const ModelBits& bits, const ModelStep& step) const { return step.done >= 0 && bits.test(static_cast<std::size_t>(step.done)); }
 
     std::vector<ModelMove> _moves;

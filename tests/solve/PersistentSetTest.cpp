@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -30,6 +31,12 @@ bool holds(const ModelMove& m, const ModelBits& s) {
     return true;
 }
 
+std::vector<int> offered(const std::vector<EnabledMove>& enabled) {
+    std::vector<int> out;
+    for (const EnabledMove& e : enabled) out.push_back(e.move);
+    return out;
+}
+
 // Explores the model from no bits set, all moves or the one the reduction chooses.
 Search explore(const PersistentSet& p, bool reduce, int ending) {
     Search out;
@@ -45,9 +52,9 @@ Search explore(const PersistentSet& p, bool reduce, int ending) {
             if (set.any()) enabled.push_back({static_cast<int>(g), set, {}});
         }
         if (enabled.empty() && !s.test(static_cast<std::size_t>(ending))) out.deadEnds.insert(s.to_string());
-        const int chosen = reduce ? p.choose(s, enabled) : -1;
+        const std::vector<int> chosen = reduce ? p.choose(s, enabled, offered(enabled)) : std::vector<int>{};
         for (std::size_t i = 0; i < enabled.size(); ++i)
-            if (chosen < 0 || static_cast<int>(i) == chosen) todo.push_back(s | enabled[i].set);
+            if (chosen.empty() || std::find(chosen.begin(), chosen.end(), static_cast<int>(i)) != chosen.end()) todo.push_back(s | enabled[i].set);
     }
     return out;
 }
@@ -85,7 +92,33 @@ TEST(PersistentSetTest, KeepsAShortcutVisible) {
     const PersistentSet p({move("do y", {{y, false}}, {y}), move("do x", {{x, false}}, {x})}, {{y, {}}, {x, {y}}});
     const Search reduced = explore(p, true, 9);
     EXPECT_TRUE(reduced.states.count(bits({x}).to_string()));
-    EXPECT_EQ(p.choose(ModelBits(), {{0, bits({y}), {}}, {1, bits({x}), {}}}), 1);
+    EXPECT_EQ(p.choose(ModelBits(), {{0, bits({y}), {}}, {1, bits({x}), {}}}, {0, 1}), std::vector<int>{1});
+}
+
+// Two pieces of one key (the second one's pickup reads whether the first is held) depend on
+// each other; three other pickups are free. The pieces are explored as a pair, the others one
+// at a time, and every order of the pair still reaches the door.
+TEST(PersistentSetTest, ExploresTwoMovesThatDependOnEachOtherTogether) {
+    const int bow = 0, bit = 1, whole = 2, ending = 4;
+    std::vector<ModelMove> moves = {
+        move("bow", {{bow, false}}, {bow}),
+        move("bit, bow held", {{bit, false}, {bow, true}}, {bit, whole}),
+        move("bit", {{bit, false}, {bow, false}}, {bit}),
+        move("bow, bit held", {{bow, false}, {bit, true}}, {bow, whole}),
+        move("door", {{whole, true}, {ending, false}}, {ending}),
+    };
+    moves[0].cases.front().push_back({bit, false});
+    for (int k : {5, 6, 7}) moves.push_back(move("pickup " + std::to_string(k), {{k, false}}, {k}));
+    const PersistentSet p(moves, {});
+    const Search full = explore(p, false, ending);
+    const Search reduced = explore(p, true, ending);
+    EXPECT_TRUE(full.deadEnds.empty());
+    EXPECT_EQ(reduced.deadEnds, full.deadEnds);
+    EXPECT_LT(reduced.states.size() * 3, full.states.size());
+    EXPECT_TRUE(reduced.states.count(bits({bow, bit, whole, 5, 6, 7, ending}).to_string()));
+    // At the start the pickups 5, 6, 7 go one at a time: a set of one, not of all.
+    std::vector<EnabledMove> start = {{0, bits({bow}), {}}, {2, bits({bit}), {}}, {5, bits({5}), {}}, {6, bits({6}), {}}, {7, bits({7}), {}}};
+    EXPECT_EQ(p.choose(ModelBits(), start, offered(start)).size(), 1u);
 }
 
 TEST(PersistentSetTest, ChoosesNothingAloneWhenAMoveMayUndoOrIsUnknown) {
@@ -93,10 +126,10 @@ TEST(PersistentSetTest, ChoosesNothingAloneWhenAMoveMayUndoOrIsUnknown) {
     ModelMove undo = move("undo a", {{b, false}}, {b});
     undo.writes.set(a), undo.clears.set(a);
     const std::vector<EnabledMove> enabled = {{0, bits({a}), {}}, {1, bits({b}), {}}};
-    EXPECT_EQ(PersistentSet({move("set a", {{a, false}}, {a}), undo}, {}).choose(ModelBits(), {enabled[0]}), -1);
+    EXPECT_TRUE(PersistentSet({move("set a", {{a, false}}, {a}), undo}, {}).choose(ModelBits(), {enabled[0]}, {0}).empty());
     ModelMove window = move("window", {}, {});
     window.known = false;
-    EXPECT_EQ(PersistentSet({move("set a", {{a, false}}, {a}), window}, {}).choose(ModelBits(), {enabled[0]}), -1);
+    EXPECT_TRUE(PersistentSet({move("set a", {{a, false}}, {a}), window}, {}).choose(ModelBits(), {enabled[0]}, {0}).empty());
 }
 
 }  // namespace

@@ -39,11 +39,28 @@ TEST(RoomGraphTest, CoreViewsLeadBackToTheWalls) {
 }
 
 TEST(RoomGraphTest, AnArrowThatComesBackThroughItsOwnViewIsNotOnTheWay) {
-    // 1 -> 3 (testing 50) -> 4 -> 1 and 1 -> 2 -> 4: 4 is reached without the arrow too, but a
-    // way through the arrow that does not pass 1 again exists, so 4 needs flag 50.
-    const RoomGraph g(4, {1}, {{1, {3}, {50}}, {3, {4}, {}}, {4, {1}, {}}, {1, {2}, {}}, {2, {4}, {}}});
-    EXPECT_EQ(g.wayFlags(4), std::vector<int>{50});
+    // 1 -> 3 (testing 50) -> 4 -> 1 and 1 -> 2 -> 4 (testing 60): 4 is reached without the
+    // arrow too, but a way through the arrow that does not pass 1 again exists, so 4 needs flag
+    // 50 as well as 60.
+    const RoomGraph g(4, {1}, {{1, {3}, {50}}, {3, {4}, {}}, {4, {1}, {}}, {1, {2}, {}}, {2, {4}, {60}}});
+    EXPECT_EQ(g.wayFlags(4), (std::vector<int>{50, 60}));
     EXPECT_EQ(g.wayFlags(2), std::vector<int>{});
+    // With 2 -> 4 testing nothing, 4 is reached whatever the flags: no flag decides it.
+    const RoomGraph open(4, {1}, {{1, {3}, {50}}, {3, {4}, {}}, {4, {1}, {}}, {1, {2}, {}}, {2, {4}, {}}});
+    EXPECT_EQ(open.wayFlags(4), std::vector<int>{});
+}
+
+TEST(RoomGraphTest, FlagsThatOnlyChooseBetweenAlikeViewsDecideNothingPastThem) {
+    // 1 -> 2 or 3 by flag 50 (a rug lifted or not), both with the same way on to 4 (testing 60)
+    // and back to 1: 2 and 3 need 50, 4 only 60.
+    GraphControl rug{1, {3, 2}, {50}, {{{50, true}}, {}}};
+    rug.choosesView = true;
+    const RoomGraph g(4, {1}, {rug, {2, {1}, {}}, {3, {1}, {}}, {2, {4}, {60}}, {3, {4}, {60}}, {4, {1}, {}}});
+    EXPECT_EQ(g.wayFlags(2), std::vector<int>{50});
+    EXPECT_EQ(g.wayFlags(4), std::vector<int>{60});
+    // Where 3 leads on elsewhere, the rug decides the way to 4.
+    const RoomGraph apart(4, {1}, {rug, {2, {1}, {}}, {3, {1}, {}}, {2, {4}, {60}}, {4, {1}, {}}});
+    EXPECT_EQ(apart.wayFlags(4), (std::vector<int>{50, 60}));
 }
 
 TEST(RoomGraphTest, AWayBackThroughAViewBehindTheArrowIsNotThroughIt) {
@@ -67,6 +84,10 @@ TEST(RoomGraphTest, AViewNeedsTheFlagsOfEveryWayInFromTheWallsAndTheLandings) {
     for (const auto& c : cases) EXPECT_EQ(g.required(c.view), c.required) << "view " << c.view;
     // A landing whose move makes 60 hold does not count for it.
     EXPECT_EQ(RoomGraph(5, {1}, controls, {{5, {{60, true}}}}).required(4), (std::vector<std::pair<int, bool>>{{60, true}}));
+    // Nor one whose control lies past 60 itself (a pickup on 4 that leaves the player on 5),
+    // while one whose control is reached without it does.
+    EXPECT_EQ(RoomGraph(5, {1}, controls, {{5, {}, 4}}).required(4), (std::vector<std::pair<int, bool>>{{60, true}}));
+    EXPECT_EQ(RoomGraph(5, {1}, controls, {{5, {}, 3}}).required(4), (std::vector<std::pair<int, bool>>{}));
 }
 
 }  // namespace
