@@ -24,7 +24,7 @@ ContinueCheck::ContinueCheck(RoomProbe& probe, Explorer& explorer, const SolveGr
 
 std::string ContinueCheck::way(const std::vector<Tap>& taps) const {
     std::string out;
-    for (const Tap& t : taps) out += (out.empty() ? "" : ", ") + _names.at(t.object);
+    for (const Tap& t : taps) out += (out.empty() ? "" : ", ") + (t.object == kContinueTap ? std::string("(save, continue)") : _names.at(t.object));
     return out.empty() ? "(at the start)" : out;
 }
 
@@ -145,7 +145,8 @@ unsigned ContinueCheck::check(const std::vector<int>& group, unsigned wanted) {
 
     int matched = -1;  // where the first match was: 0 where Continue lands, 1 after walking
     std::map<Screen, std::vector<int>> byEntry;
-    for (int s : group) byEntry[states[static_cast<std::size_t>(s)].entry].push_back(s);
+    for (int s : group)
+        if (states[static_cast<std::size_t>(s)].distance < kAfterContinue) byEntry[states[static_cast<std::size_t>(s)].entry].push_back(s);  // a way from the new game to replay
     for (const Reached& r : reached) {
         if (!(wanted & ~kept)) break;
         const auto it = byEntry.find(r.screen);

@@ -495,6 +495,18 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop, bool cont
         }
     for (int i : graph.foundList()) p.screens.push_back(ScreenGraph::screenAt(i));
     std::sort(p.screens.begin(), p.screens.end());
+    // The entry's own part of the place (the screens that lead back to it), when no move starts
+    // there and the rest of the place does not lead back: a one-way view the player was left on,
+    // with the close-ups over it, that they can only leave. Two entries whose places differ only
+    // by that part have the same moves, so the place is keyed by the rest (keyPlace).
+    bool rest = false, movesThere = false;
+    for (const Screen sc : p.screens) rest = rest || !graph.leadsBack(sc);
+    for (const Move& m : p.moves) movesThere = movesThere || graph.leadsBack(m.from);
+    if (rest && !movesThere) {
+        p.keyScreens.push_back(kPassedThrough);
+        for (const Screen sc : p.screens)
+            if (!graph.leadsBack(sc)) p.keyScreens.push_back(sc);
+    }
     // An entry on a close-up that hides its view, over a view of the place: which view lies under
     // it changes nothing the player can do (keyPlace).
     if (e.at.closeUp >= 0) {
@@ -505,7 +517,8 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop, bool cont
 }
 
 void Explorer::run() {
-    const auto t0 = std::chrono::steady_clock::now();
+    _t0 = std::chrono::steady_clock::now();
+    const auto t0 = _t0;
     _snapshots.push_back(_probe.start());
     _snapshotBits.push_back(toBits(_probe.start().flags));
     _flagCount = _probe.start().flags.size();
@@ -532,61 +545,11 @@ void Explorer::run() {
     first.tours = p.tours;
     addState(first, std::move(p), keyOf(startFlags, first.seen) + std::to_string(first.place));
     _entries[entryKey] = 0;
-    while (!_queue.empty()) {
-        const int id = _queue.begin()->second;
-        _queue.erase(_queue.begin());
-        State& s = _states[static_cast<std::size_t>(id)];
-        if (s.expanded) continue;
-        if ((_maxExpanded && _expanded >= _maxExpanded) || (_stop && *_stop)) {
-            _complete = false;
-            break;
-        }
-        ++_expanded;
-        s.expanded = true;
-        const Place place = std::move(_pending[static_cast<std::size_t>(id)]);
-        _pending[static_cast<std::size_t>(id)] = {};
-        if (_progress && _states.size() / 1000 != _reported) {
-            _reported = _states.size() / 1000;
-            for (; _counted < _states.size(); ++_counted) {
-                const State& st = _states[_counted];
-                const std::size_t h = std::hash<Bits>()(toBits(st.flags));
-                _flagSets.insert(h), _viewSets.insert(h ^ (st.seen * 0x9e3779b97f4a7c15ull));
-            }
-            const auto& flagSets = _flagSets;
-            const auto& viewSets = _viewSets;
-            std::fprintf(stderr, "vorn solve: %zu states (%zu flag sets, %zu with views; %zu waiting, from %ld taps), %zu entries, %zu moves, %zu taps played, %zu saved, %zu restores, %zu alone, %zu fully after the check, %.1f s\n",
-                         _states.size(), flagSets.size(), viewSets.size(), _queue.size(), s.distance, _entries.size(), _figures.moves, _figures.taps, _figures.tapsSaved,
-                         _figures.restores, _figures.alone, _figures.fullAfterCheck, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        }
-        // A few moves when the reduction allows it; the check at each one's successor: every
-        // move of this state outside them is there too with the same change, or this state is
-        // expanded fully.
-        const std::vector<int> alone = chooseAlone(_states[static_cast<std::size_t>(id)], place);
-        auto chosen = [&](std::size_t i) { return std::find(alone.begin(), alone.end(), static_cast<int>(i)) != alone.end(); };
-        if (!alone.empty()) {
-            bool kept = true;
-            const Bits from = withoutSelection(toBits(_states[static_cast<std::size_t>(id)].flags));
-            for (int a : alone) {
-                Move copy = place.moves[static_cast<std::size_t>(a)];
-                arrive(id, copy);
-                const int to = _states[static_cast<std::size_t>(id)].next.back();
-                const std::vector<std::uint64_t>& there = _changes[static_cast<std::size_t>(to)];
-                kept = kept && to != id;
-                for (std::size_t i = 0; i < place.moves.size() && kept; ++i)
-                    if (!chosen(i)) kept = std::binary_search(there.begin(), there.end(), changeOf(place.moves[i], from));
-            }
-            if (kept) {
-                ++_figures.alone;
-                continue;
-            }
-            ++_figures.fullAfterCheck;
-        }
-        for (std::size_t i = 0; i < place.moves.size(); ++i) {
-            if (chosen(i)) continue;
-            Move copy = place.moves[i];
-            arrive(id, copy);
-        }
-    }
+    expandQueue();
+    // The rooms Continue makes of the flag sets found: a reduced exploration meets each flag
+    // set in few of its orders, so the continued room (no view seen, where the room starts) is
+    // often no state found yet.
+    if (_complete) exploreContinues();
     for (std::uint32_t c = 0; c < _reachedBits.size(); ++c) {
         if (_reachedBits[c]) _reached.insert(c);
         if (_acting[c]) _actingSet.insert(c);
@@ -622,8 +585,117 @@ void Explorer::run() {
     }
 }
 
+void Explorer::expandQueue() {
+    while (!_queue.empty()) {
+        const int id = _queue.begin()->second;
+        _queue.erase(_queue.begin());
+        State& s = _states[static_cast<std::size_t>(id)];
+        if (s.expanded) continue;
+        if ((_maxExpanded && _expanded >= _maxExpanded) || (_stop && *_stop)) {
+            _complete = false;
+            break;
+        }
+        ++_expanded;
+        s.expanded = true;
+        const Place place = std::move(_pending[static_cast<std::size_t>(id)]);
+        _pending[static_cast<std::size_t>(id)] = {};
+        if (_progress && _states.size() / 1000 != _reported) {
+            _reported = _states.size() / 1000;
+            for (; _counted < _states.size(); ++_counted) {
+                const State& st = _states[_counted];
+                const std::size_t h = std::hash<Bits>()(toBits(st.flags));
+                _flagSets.insert(h), _viewSets.insert(h ^ (st.seen * 0x9e3779b97f4a7c15ull));
+            }
+            const auto& flagSets = _flagSets;
+            const auto& viewSets = _viewSets;
+            std::fprintf(stderr, "vorn solve: %zu states (%zu flag sets, %zu with views; %zu waiting, from %ld taps), %zu entries, %zu moves, %zu taps played, %zu saved, %zu restores, %zu alone, %zu fully after the check, %.1f s\n",
+                         _states.size(), flagSets.size(), viewSets.size(), _queue.size(), s.distance, _entries.size(), _figures.moves, _figures.taps, _figures.tapsSaved,
+                         _figures.restores, _figures.alone, _figures.fullAfterCheck, std::chrono::duration<double>(std::chrono::steady_clock::now() - _t0).count());
+        }
+        // A few moves when the reduction allows it; the check at each one's successor: every
+        // move of this state outside them is there too with the same change, or this state is
+        // expanded fully.
+        const std::vector<int> alone = chooseAlone(_states[static_cast<std::size_t>(id)], place);
+        auto chosen = [&](std::size_t i) { return std::find(alone.begin(), alone.end(), static_cast<int>(i)) != alone.end(); };
+        if (!alone.empty()) {
+            bool kept = true;
+            const Bits from = withoutSelection(toBits(_states[static_cast<std::size_t>(id)].flags));
+            for (int a : alone) {
+                Move copy = place.moves[static_cast<std::size_t>(a)];
+                arrive(id, copy);
+                const int to = _states[static_cast<std::size_t>(id)].next.back();
+                const std::vector<std::uint64_t>& there = _changes[static_cast<std::size_t>(to)];
+                kept = kept && to != id;
+                for (std::size_t i = 0; i < place.moves.size() && kept; ++i)
+                    if (!chosen(i)) kept = std::binary_search(there.begin(), there.end(), changeOf(place.moves[i], from));
+            }
+            if (kept) {
+                ++_figures.alone;
+                continue;
+            }
+            ++_figures.fullAfterCheck;
+        }
+        for (std::size_t i = 0; i < place.moves.size(); ++i) {
+            if (chosen(i)) continue;
+            Move copy = place.moves[i];
+            arrive(id, copy);
+        }
+    }
+}
+
+// Save and continue. A continued room has the flags alone: no view seen, the player where the room
+// starts. For each flag set found (those found meanwhile too), that state is made in the
+// explorer's room from a state of those flags (its engine, the player moved to the landing) and
+// explored like any other when its key is new. ContinueCheck then checks that Continue's own
+// room is this one (the same landing and room digest) and compares the endings it reaches.
+void Explorer::exploreContinues() {
+    if (_states.empty()) return;
+    const Screen landing = _states.front().entry;
+    std::unordered_set<std::string> flagSets;
+    for (std::size_t i = 0; i < _states.size() && _complete; ++i) {
+        if (_states[i].ending) continue;
+        const Bits flags = toBits(_states[i].flags);
+        if (!flagSets.insert(keyOf(flags, 0)).second) continue;
+        const std::uint64_t seen = seenAt(landing) & relevant(flags, 0);
+        const std::string entryKey = keyOf(flags, seen) + std::to_string(landing.view) + ":" + std::to_string(landing.closeUp);
+        if (_entries.count(entryKey)) continue;
+        const std::size_t snapshot = _states[i].snapshot;
+        const long distance = (_states[i].distance % kAfterContinue) + kAfterContinue;
+        Place p = walk(Entry{flags, seen, landing, snapshot});
+        const std::size_t place = keyPlace(p, landing);
+        const std::uint64_t keySeen = (seen | p.merged) & relevant(flags, seen | p.merged);
+        const std::string key = keyOf(flags, keySeen) + std::to_string(place);
+        if (auto it = _byKey.find(key); it != _byKey.end()) {
+            _entries[entryKey] = it->second;
+            continue;
+        }
+        State c;
+        c.flags = _states[i].flags;
+        c.seen = keySeen;
+        c.place = place;
+        c.entry = landing;
+        c.parent = static_cast<int>(i);
+        c.distance = distance;
+        c.snapshot = snapshot;
+        c.tours = p.tours;
+        c.continued = true;
+        _entries[entryKey] = static_cast<int>(_states.size());
+        const std::size_t before = _states.size();
+        addState(std::move(c), std::move(p), key);
+        ++_figures.continues;
+        expandQueue();
+        _figures.afterContinues += _states.size() - before;
+    }
+}
+
 // The place's number, by its screens; its routes are not needed once its moves hold their leads.
 std::size_t Explorer::keyPlace(Place& p, Screen entry) {
+    if (!p.keyScreens.empty()) {
+        std::sort(p.keyScreens.begin(), p.keyScreens.end());
+        const std::size_t n = _places.emplace(std::move(p.keyScreens), _places.size()).first->second;
+        p.keyScreens.clear(), p.screens.clear();
+        return n;
+    }
     // Two entries on the same such close-up over two views of one place, where neither walk comes
     // back to the other's entry, reach the same screens but for the entry: the close-up's taps act
     // the same over either view, its way out leads to a view of the place, and what keeps the view
@@ -868,8 +940,9 @@ std::vector<Tap> Explorer::pathTo(int state) const {
     for (std::size_t i = 0; i < chain.size(); ++i) {
         if (i > 0)
             if (auto it = visits.find(chain[i - 1]); it != visits.end()) out.insert(out.end(), it->second.begin(), it->second.end());
-        const auto& taps = _states[static_cast<std::size_t>(chain[i])].taps;
-        out.insert(out.end(), taps.begin(), taps.end());
+        const State& st = _states[static_cast<std::size_t>(chain[i])];
+        if (st.continued) out.push_back({kContinueTap});
+        out.insert(out.end(), st.taps.begin(), st.taps.end());
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <map>
@@ -23,6 +24,12 @@ namespace vorn::solve {
 // saved), which of the watched views (clues, done-marks) have been shown, and the place: every
 // screen reachable from where the state was entered without a flag change or a watched view
 // shown for the first time. Two entries that reach the same screens have the same future.
+// In a way: the game saved, then continued (the taps after it are in the continued room).
+constexpr std::uint32_t kContinueTap = UINT32_MAX;
+// Added to the distance of a state first reached after a continue: every way from the new game
+// is nearer.
+constexpr long kAfterContinue = 1'000'000'000;
+
 struct State {
     Flags flags;
     std::uint64_t seen = 0;
@@ -31,9 +38,10 @@ struct State {
     std::size_t snapshot = 0;
     int parent = -1;
     std::vector<Tap> taps;  // from the parent's entry to this entry
-    long distance = 0;      // taps from the new game
+    long distance = 0;      // taps from the new game (kAfterContinue more after a continue)
     int ending = 0;         // the ending this move reached (then nothing follows)
     bool expanded = false;
+    bool continued = false;  // the room Continue makes of the parent's flags, where it lands
     std::vector<int> next;
     // Clue views counted seen because the place reaches them and leads back: the taps there
     // and back from the entry, and the tours of earlier states that a lock's answer on the way
@@ -45,9 +53,11 @@ struct State {
 struct ExploreFigures {
     std::size_t states = 0, entries = 0, moves = 0, taps = 0, tapsSaved = 0, restores = 0;
     std::size_t controlLists = 0, controlListsSaved = 0;
-    // States expanded by one move alone, and those whose one move failed the check at its
+    // States expanded by a few moves alone, and those whose moves failed the check at a
     // successor and were expanded fully after all.
     std::size_t alone = 0, fullAfterCheck = 0;
+    // Rooms Continue makes that were no explored state, and the states explored from them.
+    std::size_t continues = 0, afterContinues = 0;
     // Close-up screens whose taps were those of the same close-up over another view.
     std::size_t closeUpsAgain = 0;
     double seconds = 0;
@@ -120,7 +130,9 @@ private:
         std::vector<std::pair<std::uint64_t, std::vector<Tap>>> tours;  // per merged view: there and back
         bool walls = false;  // every wall found, each leading back to the entry
         bool entryOverAnyView = false;  // the entry is a close-up that hides its view, over a view of the place
+        std::vector<Screen> keyScreens;  // when the entry's own part is left out of the key (walkOnce)
     };
+    static constexpr Screen kPassedThrough{-1, -1};  // in a place's key: an entry's part left out
     struct Entry {
         Bits flags;
         std::uint64_t seen;
@@ -132,6 +144,11 @@ private:
     std::string keyOf(const Bits& f, std::uint64_t seen) const;
     Place walk(const Entry& e);
     std::size_t keyPlace(Place& p, Screen entry);
+    // Expands the waiting states, nearest first, until none is left (or the run is stopped).
+    void expandQueue();
+    // After the exploration, for each flag set: the room Continue makes of it, explored too
+    // when it is no state found already (docs/solve.md).
+    void exploreContinues();
     // `continued`: the walk of a continued player (Explorer::continueMatch): it counts every
     // watched view that leads back, not only clues, and enters no lock's answer.
     Place walkOnce(const Entry& e, std::uint64_t stop, bool continued = false);
@@ -208,6 +225,7 @@ private:
     ExploreFigures _figures;
     std::unique_ptr<RoomModel> _model;  // null: every move explored (VORN_SOLVE_FULL)
     std::vector<int> _walls;
+    std::chrono::steady_clock::time_point _t0;
     std::vector<std::vector<std::uint64_t>> _changes;  // per state: its moves' changes, sorted
     bool _progress = false;  // VORN_SOLVE_PROGRESS: a line on stderr every thousand states
     std::size_t _reported = 0;

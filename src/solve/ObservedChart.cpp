@@ -7,6 +7,7 @@ namespace vorn::solve {
 ObservedChart::ObservedChart(const Explorer& explorer, const SolveGraph& graph, const SolveDesign& design) : _design(design), _graph(graph) {
     const auto& states = explorer.states();
     for (const Explorer::Edge& e : explorer.edges()) {
+        if (states[static_cast<std::size_t>(e.from)].distance >= kAfterContinue) continue;  // ways from the new game
         const State& from = states[static_cast<std::size_t>(e.from)];
         const State& to = states[static_cast<std::size_t>(e.to)];
         std::set<std::string> doneBefore;

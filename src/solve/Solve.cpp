@@ -91,7 +91,8 @@ int solve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
     if (stopped) out << "stopped after expanding " << f.states - std::count_if(states.begin(), states.end(), [](const State& st) { return !st.expanded; })
                      << " states: shortcuts are judged, endings, dead ends, continues and hints are not\n";
     out << "explored " << f.states << " states, " << f.moves << " moves, " << f.taps << " taps in " << f.seconds << " s ("
-        << static_cast<long>(f.states / std::max(f.seconds, 1e-9)) << " states/s); snapshots " << f.snapshotBytes / 1024 << " KiB; " << f.alone << " states by one move alone, " << f.fullAfterCheck << " expanded fully after the check\n"
+        << static_cast<long>(f.states / std::max(f.seconds, 1e-9)) << " states/s); snapshots " << f.snapshotBytes / 1024 << " KiB; " << f.alone << " states by a few moves alone, " << f.fullAfterCheck << " expanded fully after the check; "
+        << f.continues << " continued rooms explored (" << f.afterContinues << " states)\n"
         << "screens: " << f.controlLists << " parts looked at (" << f.controlListsSaved << " from kept lists), " << f.closeUpsAgain << " close-ups walked again over another view\n";
     const SolveGraph graph(x, design);
 
@@ -123,7 +124,8 @@ int solve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
     for (std::size_t i = 0; i < states.size(); ++i) {
         const State& s = states[i];
         if (stopped) break;
-        if (graph.endings()[i] || (s.parent >= 0 && !graph.endings()[static_cast<std::size_t>(s.parent)])) continue;
+        // A continued room that reaches no ending is the continue check's to tell.
+        if (graph.endings()[i] || s.continued || (s.parent >= 0 && !graph.endings()[static_cast<std::size_t>(s.parent)])) continue;
         err << "problem: dead end after " << x.pathTo(static_cast<int>(i)).size() << " taps: " << graph.way(probe, x.pathTo(static_cast<int>(i))) << "\n";
         ++problems;
     }
@@ -134,7 +136,8 @@ int solve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
     // showing the view again later neither does the step again nor makes one that needs it new.
     std::set<std::pair<std::string, std::string>> told;
     std::vector<const Explorer::Edge*> moves;
-    for (const Explorer::Edge& e : x.edges()) moves.push_back(&e);
+    for (const Explorer::Edge& e : x.edges())
+        if (states[static_cast<std::size_t>(e.from)].distance < kAfterContinue) moves.push_back(&e);  // ways from the new game
     std::stable_sort(moves.begin(), moves.end(), [&](const Explorer::Edge* a, const Explorer::Edge* b) {
         return states[static_cast<std::size_t>(a->to)].distance < states[static_cast<std::size_t>(b->to)].distance;
     });

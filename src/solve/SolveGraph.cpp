@@ -53,7 +53,7 @@ bool SolveGraph::settled(const Flags& flags, std::uint64_t seen, int ending, con
 
 std::string SolveGraph::way(RoomProbe& probe, const std::vector<Tap>& taps) const {
     std::string out;
-    for (const Tap& t : taps) out += (out.empty() ? "" : ", ") + probe.path(t.object);
+    for (const Tap& t : taps) out += (out.empty() ? "" : ", ") + (t.object == kContinueTap ? std::string("(save, continue)") : probe.path(t.object));
     return out.empty() ? "(at the start)" : out;
 }
 
