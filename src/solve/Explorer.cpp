@@ -631,6 +631,13 @@ void Explorer::expandQueue() {
             }
             if (kept) {
                 ++_figures.alone;
+                const State& here = _states[static_cast<std::size_t>(id)];
+                if (here.distance < kAfterContinue)
+                    for (std::size_t i = 0; i < place.moves.size(); ++i) {
+                        if (chosen(i)) continue;
+                        const Outcome& o = place.moves[i].outcome;
+                        _offered.push_back({id, toFlags(withoutSelection(o.flags), _flagCount), o.ending, here.seen | (o.ending ? 0 : seenAt(o.screen))});
+                    }
                 continue;
             }
             ++_figures.fullAfterCheck;

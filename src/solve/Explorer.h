@@ -121,6 +121,15 @@ public:
         std::uint64_t seenOnArrival;
     };
     const std::vector<Edge>& edges() const { return _edges; }
+    // The moves of states the reduction expanded by a few moves alone that it did not make
+    // (from the new game): what each would have done, for the observed chart.
+    struct Offered {
+        int from;
+        Flags flags;
+        int ending;
+        std::uint64_t seenOnArrival;
+    };
+    const std::vector<Offered>& offered() const { return _offered; }
 
 private:
     struct Place {
@@ -226,6 +235,7 @@ private:
     std::unique_ptr<RoomModel> _model;  // null: every move explored (VORN_SOLVE_FULL)
     std::vector<int> _walls;
     std::chrono::steady_clock::time_point _t0;
+    std::vector<Offered> _offered;
     std::vector<std::vector<std::uint64_t>> _changes;  // per state: its moves' changes, sorted
     bool _progress = false;  // VORN_SOLVE_PROGRESS: a line on stderr every thousand states
     std::size_t _reported = 0;

@@ -6,15 +6,15 @@ namespace vorn::solve {
 
 ObservedChart::ObservedChart(const Explorer& explorer, const SolveGraph& graph, const SolveDesign& design) : _design(design), _graph(graph) {
     const auto& states = explorer.states();
-    for (const Explorer::Edge& e : explorer.edges()) {
-        if (states[static_cast<std::size_t>(e.from)].distance >= kAfterContinue) continue;  // ways from the new game
-        const State& from = states[static_cast<std::size_t>(e.from)];
-        const State& to = states[static_cast<std::size_t>(e.to)];
+    _reduced = explorer.figures().alone > 0;
+    // A move from `from` that leaves the flags `flags` (and the ending `ending`), with the views
+    // seen as it arrives: the steps it does were first done after those done at `from`.
+    auto observe = [&](const State& from, const Flags& flags, std::uint64_t seenOnArrival, int ending) {
         std::set<std::string> doneBefore;
         for (const DesignStep& s : design.steps)
             if (!graph.doneAtStart(s.id) && _graph.settled(from.flags, from.seen, from.ending, s)) doneBefore.insert(s.id);
         for (const DesignStep& s : design.steps) {
-            if (graph.doneAtStart(s.id) || doneBefore.count(s.id) || !_graph.settled(to.flags, e.seenOnArrival, to.ending, s)) continue;
+            if (graph.doneAtStart(s.id) || doneBefore.count(s.id) || !_graph.settled(flags, seenOnArrival, ending, s)) continue;
             if (_seenDone.insert(s.id).second) {
                 _before[s.id] = doneBefore;
                 continue;
@@ -22,7 +22,15 @@ ObservedChart::ObservedChart(const Explorer& explorer, const SolveGraph& graph, 
             auto& b = _before[s.id];
             for (auto it = b.begin(); it != b.end();) it = doneBefore.count(*it) ? std::next(it) : b.erase(it);
         }
+    };
+    for (const Explorer::Edge& e : explorer.edges()) {
+        if (states[static_cast<std::size_t>(e.from)].distance >= kAfterContinue) continue;  // ways from the new game
+        const State& to = states[static_cast<std::size_t>(e.to)];
+        observe(states[static_cast<std::size_t>(e.from)], to.flags, e.seenOnArrival, to.ending);
     }
+    // The moves the reduction left for another order are as real: a step one of them does
+    // came after what was done where it was offered.
+    for (const Explorer::Offered& o : explorer.offered()) observe(states[static_cast<std::size_t>(o.from)], o.flags, o.seenOnArrival, o.ending);
 }
 
 bool ObservedChart::declaredBefore(const std::string& a, const std::string& b) const {
@@ -53,10 +61,19 @@ std::set<std::pair<std::string, std::string>> ObservedChart::observedEdges() con
     return out;
 }
 
+std::vector<std::pair<std::string, std::string>> ObservedChart::searchOrders() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    if (_reduced)
+        for (const auto& [a, b] : observedEdges())
+            if (!declaredBefore(a, b)) out.push_back({a, b});
+    return out;
+}
+
 std::vector<std::string> ObservedChart::differences() const {
     std::vector<std::string> out;
-    for (const auto& [a, b] : observedEdges())
-        if (!declaredBefore(a, b)) out.push_back("observed order " + a + " -> " + b + " is not declared");
+    if (!_reduced)
+        for (const auto& [a, b] : observedEdges())
+            if (!declaredBefore(a, b)) out.push_back("observed order " + a + " -> " + b + " is not declared");
     for (const DesignStep& s : _design.steps) {
         if (_graph.doneAtStart(s.id)) continue;
         if (!_seenDone.count(s.id)) {
@@ -72,7 +89,9 @@ std::vector<std::string> ObservedChart::differences() const {
 std::string ObservedChart::dot() const {
     std::string out = "// Made by vorn solve: the steps in the order the exploration saw them done, over the design's\n"
                       "// chart (docs/room-chart.dot). Black: declared and seen; blue: seen, not declared; red dashed:\n"
-                      "// declared, not always seen; grey: never done; white: done in the saved game it started from.\n";
+                      "// declared, not always seen; grey: never done; white: done in the saved game it started from.\n"
+                      "// Grey dotted: an order seen where the exploration explored a few moves alone, which may be\n"
+                      "// only the order it chose (docs/solve.md).\n";
     out += "digraph observed {\n  rankdir=TB;\n  node [shape=box, style=\"rounded,filled\", fillcolor=\"#f4efe4\", fontname=\"DejaVu Sans\", fontsize=10];\n";
     for (const DesignStep& s : _design.steps) {
         std::string attrs = "label=\"" + s.id + "\"";
@@ -89,7 +108,9 @@ std::string ObservedChart::dot() const {
             out += "  " + n + " -> " + s.id + (seen ? ";\n" : " [color=\"#c03030\", style=dashed, label=\"not seen\", fontsize=8];\n");
         }
     for (const auto& [a, b] : observed)
-        if (!declaredBefore(a, b)) out += "  " + a + " -> " + b + " [color=\"#3060c0\", penwidth=2, label=\"seen\", fontsize=8];\n";
+        if (!declaredBefore(a, b))
+            out += "  " + a + " -> " + b +
+                   (_reduced ? " [color=\"#a0a0a0\", style=dotted, label=\"search\", fontsize=8];\n" : " [color=\"#3060c0\", penwidth=2, label=\"seen\", fontsize=8];\n");
     out += "}\n";
     return out;
 }

@@ -163,7 +163,10 @@ int solve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
     const std::string chartFile = folder + "/chart-observed.dot";
     std::ofstream(chartFile) << chart.dot();
     const auto differences = chart.differences();
-    out << "observed chart: " << chartFile << " (" << differences.size() << " differences from the design's)\n";
+    const auto searchOrders = chart.searchOrders();
+    out << "observed chart: " << chartFile << " (" << differences.size() << " differences from the design's";
+    if (!searchOrders.empty()) out << "; " << searchOrders.size() << " orders seen that may be the reduced search's own, drawn dotted";
+    out << ")\n";
     for (const std::string& d : differences) out << "  " << d << "\n";
 
     // What was never seen or never did anything.
