@@ -103,8 +103,10 @@ void ScreenGraph::addStep(Screen from, Screen to, const StepTaps& taps) {
     const auto fi = static_cast<std::size_t>(f), ti = static_cast<std::size_t>(t);
     if (_edgeWalk[fi] != _walk) _edgeWalk[fi] = _walk, _firstOut[fi] = _lastOut[fi] = _firstIn[fi] = -1;
     if (_edgeWalk[ti] != _walk) _edgeWalk[ti] = _walk, _firstOut[ti] = _lastOut[ti] = _firstIn[ti] = -1;
-    for (int e = _firstOut[fi]; e >= 0; e = _edges[static_cast<std::size_t>(e)].nextOut)
-        if (_edges[static_cast<std::size_t>(e)].to == t) return;
+    // A screen's steps are added while it is walked, so the last screen a step led to `to` from
+    // tells a pair met again.
+    if (_toWalk[ti] == _walk && _toFrom[ti] == f) return;
+    _toWalk[ti] = _walk, _toFrom[ti] = f;
     const int id = static_cast<int>(_edges.size());
     _edges.push_back({f, t, taps, -1, _firstIn[ti]});
     _firstIn[ti] = id;

@@ -87,6 +87,9 @@ private:
     std::vector<std::uint32_t> _edgeWalk = std::vector<std::uint32_t>(kScreens, 0);
     std::vector<int> _firstOut = std::vector<int>(kScreens, -1), _lastOut = std::vector<int>(kScreens, -1);
     std::vector<int> _firstIn = std::vector<int>(kScreens, -1);
+    // Per screen: the walk and the screen of the last step that led to it (addStep).
+    std::vector<std::uint32_t> _toWalk = std::vector<std::uint32_t>(kScreens, 0);
+    std::vector<int> _toFrom = std::vector<int>(kScreens, -1);
     // pathBetween's search: its own generation, the edge each screen was reached by.
     std::uint32_t _search = 0;
     std::vector<std::uint32_t> _searched = std::vector<std::uint32_t>(kScreens, 0);
