@@ -556,6 +556,8 @@ void Explorer::run() {
     }
     for (int i = 0; i < ScreenGraph::kScreens; ++i)
         if (_shown[static_cast<std::size_t>(i)]) _screens.insert(ScreenGraph::screenAt(i));
+    for (std::size_t v = 1; v < _probe.viewsPassed().size(); ++v)
+        if (_probe.viewsPassed()[v]) _screens.insert(Screen{static_cast<int>(v), -1});
     _figures.states = _states.size();
     _figures.entries = _entries.size();
     for (const Snapshot& s : _snapshots) _figures.snapshotBytes += s.bytes();

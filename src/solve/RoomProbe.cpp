@@ -82,6 +82,7 @@ RoomProbe::~RoomProbe() {
 }
 
 void RoomProbe::startRoom() {
+    _stripsLive = false;
     if (_saved) {
         continueRoom(*_saved);
     } else {
@@ -97,6 +98,7 @@ void RoomProbe::startRoom() {
 // title's continue operation, and the frames of its fade. Objects that survive the title keep
 // their place in the object order, so every room continued so has the same order.
 void RoomProbe::continueRoom(const Flags& saved) {
+    _stripsLive = false;  // the room they belong to goes
     for (std::size_t i = 0; i < saved.size(); ++i) _app->prefs().setInt(game::progressKey(static_cast<int>(i)), saved[i] ? 1 : 0);
     _app->commit();
     _app->start(kTitleScene);
@@ -144,6 +146,7 @@ void RoomProbe::collect() {
     if (!room) throw engine::OperationStopped("the scene " + _roomScene + " has no room controller (MovesVorn)");
     _viewStrip = &room->PanelRooms.required();
     _closeUpStrip = &room->PanelItems.required();
+    _stripsLive = true;
     _offStrips.clear();
     _barObjects.clear();
     _buttons.clear();
@@ -486,6 +489,9 @@ void RoomProbe::settle(double limit) {
         const std::string before = sceneName();
         _app->frame();
         if (!inRoom() && sceneName() != before && sceneName() != _roomScene) break;
+        // A sequence shows its views as it runs: shown to the player, though never stood on.
+        if (_stripsLive && inRoom())
+            if (const int v = screen().view; v >= 1 && v <= game::kViewCount) _viewsPassed[static_cast<std::size_t>(v)] = true;
     }
 }
 

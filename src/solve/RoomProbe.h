@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "frontends/script/ScriptApp.h"
+#include "game/room/Positions.h"
 #include "game/puzzles/DialLock.h"
 
 namespace vorn::solve {
@@ -117,6 +118,8 @@ public:
     // asks for them on every screen an item is examined or used on.
     std::uint32_t slotIndex(int item) const { return _slotIndex.at(static_cast<std::size_t>(item - 1)); }
     engine::Vec2 slotPoint(int item) const { return _slotPoint.at(static_cast<std::size_t>(item - 1)); }
+    // The views shown while timed steps ran (settle), by number: a sequence's own views.
+    const std::vector<bool>& viewsPassed() const { return _viewsPassed; }
     frontends::ScriptApp& app() { return *_app; }
     double time();
 
@@ -156,6 +159,8 @@ private:
     std::vector<engine::GameObject*> _slots;
     std::vector<std::uint32_t> _slotIndex;
     std::vector<engine::Vec2> _slotPoint;
+    std::vector<bool> _viewsPassed = std::vector<bool>(game::kViewCount + 1, false);
+    bool _stripsLive = false;  // the strips are the current room's (collect)
     std::vector<engine::GameObject*> _windows;
     std::vector<game::DialLock*> _locks;
     Snapshot _start;
