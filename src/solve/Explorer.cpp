@@ -106,6 +106,20 @@ std::string Explorer::keyOf(const Bits& f, std::uint64_t seen) const {
     return key;
 }
 
+std::string Explorer::entryKeyOf(const Bits& f, std::uint64_t seen, Screen at) const {
+    return keyOf(f, seen) + std::to_string(at.view) + ":" + std::to_string(at.closeUp);
+}
+
+// A state's key: its flags, the watched views seen that still matter (with the clues its place
+// shows by walking there and back) and its place.
+Explorer::Keyed Explorer::keyState(const Bits& flags, std::uint64_t seen, Place& p, Screen entry) {
+    Keyed k;
+    k.place = keyPlace(p, entry);
+    k.seen = (seen | p.merged) & relevant(flags, seen | p.merged);
+    k.key = keyOf(flags, k.seen) + std::to_string(k.place);
+    return k;
+}
+
 bool Explorer::clued(int lock, std::uint64_t seen) const {
     const DesignStep* step = _design.lockStep(lock);
     if (!step) return true;
@@ -518,7 +532,6 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop, bool cont
 
 void Explorer::run() {
     _t0 = std::chrono::steady_clock::now();
-    const auto t0 = _t0;
     _snapshots.push_back(_probe.start());
     _snapshotBits.push_back(toBits(_probe.start().flags));
     _flagCount = _probe.start().flags.size();
@@ -539,11 +552,12 @@ void Explorer::run() {
     if (_model && _progress) std::fprintf(stderr, "vorn solve: %zu moves in the model, %zu of them not known\n", _model->persistentSet().moves().size(), _model->unknown());
     const Entry e{startFlags, first.seen, first.entry, 0};
     Place p = walk(e);
-    first.place = keyPlace(p, first.entry);
-    const std::string entryKey = keyOf(startFlags, first.seen) + std::to_string(first.entry.view) + ":" + std::to_string(first.entry.closeUp);
-    first.seen = (first.seen | p.merged) & relevant(startFlags, first.seen | p.merged);
+    const std::string entryKey = entryKeyOf(startFlags, first.seen, first.entry);
+    const Keyed keyed = keyState(startFlags, first.seen, p, first.entry);
+    first.place = keyed.place;
+    first.seen = keyed.seen;
     first.tours = p.tours;
-    addState(first, std::move(p), keyOf(startFlags, first.seen) + std::to_string(first.place));
+    addState(first, std::move(p), keyed.key);
     _entries[entryKey] = 0;
     expandQueue();
     // The rooms Continue makes of the flag sets found: a reduced exploration meets each flag
@@ -561,7 +575,7 @@ void Explorer::run() {
     _figures.states = _states.size();
     _figures.entries = _entries.size();
     for (const Snapshot& s : _snapshots) _figures.snapshotBytes += s.bytes();
-    _figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    _figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _t0).count();
     // VORN_SOLVE_DUMP: every state and its moves, to compare two runs line by line.
     if (const char* dump = std::getenv("VORN_SOLVE_DUMP")) {
         if (std::FILE* f = std::fopen(dump, "w")) {
@@ -666,22 +680,20 @@ void Explorer::exploreContinues() {
         const Bits flags = toBits(_states[i].flags);
         if (!flagSets.insert(keyOf(flags, 0)).second) continue;
         const std::uint64_t seen = seenAt(landing) & relevant(flags, 0);
-        const std::string entryKey = keyOf(flags, seen) + std::to_string(landing.view) + ":" + std::to_string(landing.closeUp);
+        const std::string entryKey = entryKeyOf(flags, seen, landing);
         if (_entries.count(entryKey)) continue;
         const std::size_t snapshot = _states[i].snapshot;
         const long distance = (_states[i].distance % kAfterContinue) + kAfterContinue;
         Place p = walk(Entry{flags, seen, landing, snapshot});
-        const std::size_t place = keyPlace(p, landing);
-        const std::uint64_t keySeen = (seen | p.merged) & relevant(flags, seen | p.merged);
-        const std::string key = keyOf(flags, keySeen) + std::to_string(place);
-        if (auto it = _byKey.find(key); it != _byKey.end()) {
+        const Keyed keyed = keyState(flags, seen, p, landing);
+        if (auto it = _byKey.find(keyed.key); it != _byKey.end()) {
             _entries[entryKey] = it->second;
             continue;
         }
         State c;
         c.flags = _states[i].flags;
-        c.seen = keySeen;
-        c.place = place;
+        c.seen = keyed.seen;
+        c.place = keyed.place;
         c.entry = landing;
         c.parent = static_cast<int>(i);
         c.distance = distance;
@@ -690,7 +702,7 @@ void Explorer::exploreContinues() {
         c.continued = true;
         _entries[entryKey] = static_cast<int>(_states.size());
         const std::size_t before = _states.size();
-        addState(std::move(c), std::move(p), key);
+        addState(std::move(c), std::move(p), keyed.key);
         ++_figures.continues;
         expandQueue();
         _figures.afterContinues += _states.size() - before;
@@ -699,8 +711,7 @@ void Explorer::exploreContinues() {
 
 // The place's number, by its screens; its routes are not needed once its moves hold their leads.
 std::size_t Explorer::keyPlace(Place& p, Screen entry) {
-    if (!p.keyScreens.empty()) {
-        std::sort(p.keyScreens.begin(), p.keyScreens.end());
+    if (!p.keyScreens.empty()) {  // sorted: the mark, then the screens in order
         const std::size_t n = _places.emplace(std::move(p.keyScreens), _places.size()).first->second;
         p.keyScreens.clear(), p.screens.clear();
         return n;
@@ -784,7 +795,7 @@ void Explorer::arrive(int from, Move& m) {
         return;
     }
     const std::uint64_t seen = seenRaw & relevant(flags, seenRaw);
-    const std::string entryKey = keyOf(flags, seen) + std::to_string(o.screen.view) + ":" + std::to_string(o.screen.closeUp);
+    const std::string entryKey = entryKeyOf(flags, seen, o.screen);
     auto known = _entries.find(entryKey);
     if (known != _entries.end() && !shorter(known->second)) {
         link(known->second);
@@ -815,10 +826,8 @@ void Explorer::arrive(int from, Move& m) {
     }
     const Entry e{flags, seen, o.screen, snapshot};
     Place p = walk(e);
-    const std::size_t place = keyPlace(p, o.screen);
-    const std::uint64_t keySeen = (seen | p.merged) & relevant(flags, seen | p.merged);
-    const std::string key = keyOf(flags, keySeen) + std::to_string(place);
-    auto it = _byKey.find(key);
+    const Keyed keyed = keyState(flags, seen, p, o.screen);
+    auto it = _byKey.find(keyed.key);
     if (it != _byKey.end()) {
         _entries[entryKey] = it->second;
         if (shorter(it->second)) {
@@ -833,8 +842,8 @@ void Explorer::arrive(int from, Move& m) {
     }
     State s;
     s.flags = toFlags(flags, _flagCount);
-    s.seen = keySeen;
-    s.place = place;
+    s.seen = keyed.seen;
+    s.place = keyed.place;
     s.entry = o.screen;
     s.parent = from;
     s.taps = taps;
@@ -844,7 +853,7 @@ void Explorer::arrive(int from, Move& m) {
     s.tours = p.tours;
     const int id = static_cast<int>(_states.size());
     _entries[entryKey] = id;
-    addState(std::move(s), std::move(p), key);
+    addState(std::move(s), std::move(p), keyed.key);
     link(id);
 }
 

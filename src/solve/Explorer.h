@@ -153,6 +153,13 @@ private:
     std::string keyOf(const Bits& f, std::uint64_t seen) const;
     Place walk(const Entry& e);
     std::size_t keyPlace(Place& p, Screen entry);
+    std::string entryKeyOf(const Bits& f, std::uint64_t seen, Screen at) const;
+    struct Keyed {
+        std::size_t place = 0;
+        std::uint64_t seen = 0;
+        std::string key;
+    };
+    Keyed keyState(const Bits& flags, std::uint64_t seen, Place& p, Screen entry);
     // Expands the waiting states, nearest first, until none is left (or the run is stopped).
     void expandQueue();
     // After the exploration, for each flag set: the room Continue makes of it, explored too

@@ -19,6 +19,7 @@ PersistentSet::PersistentSet(std::vector<ModelMove> moves, std::vector<ModelStep
             if (m.clears.test(b)) _clearers[b].push_back(static_cast<int>(g));
         }
     }
+    for (std::size_t b = 0; b < kFlagBits; ++b) _lasting.set(b, !_clearable.test(b));
 }
 
 bool PersistentSet::blocked(int move, const ModelBits& state, const std::vector<int>& by) const {
@@ -59,11 +60,7 @@ bool PersistentSet::independent(const EnabledMove& m, int other) const {
 
 // Sets a flag no move ever clears: the number of those set never falls and grows with every
 // chosen move, so the reduced graph has no cycle through a state that was not expanded fully.
-bool PersistentSet::monotone(const EnabledMove& m) const {
-    ModelBits flags;
-    for (std::size_t b = 0; b < kFlagBits; ++b) flags.set(b);
-    return (m.set & ~_clearable & flags).any();
-}
+bool PersistentSet::monotone(const EnabledMove& m) const { return (m.set & _lasting).any(); }
 
 // Start from one move and close the set (a stubborn set): an enabled move of the set brings in
 // every move that is neither blocked without the set (which stays so as the set grows), nor
@@ -79,7 +76,6 @@ std::vector<int> PersistentSet::grow(const ModelBits& state, const std::vector<E
     auto add = [&](int g) {
         if (in(g)) return true;
         if (inert(g, state)) return true;  // nothing to wait for: it changes nothing any more
-        if (!_moves[static_cast<std::size_t>(g)].known) return false;
         for (std::size_t i = 0; i < enabled.size(); ++i)
             if (enabled[i].move == g) {
                 if (!monotone(enabled[i])) return false;
@@ -137,7 +133,7 @@ std::vector<int> PersistentSet::grow(const ModelBits& state, const std::vector<E
 }
 
 std::vector<int> PersistentSet::choose(const ModelBits& state, const std::vector<EnabledMove>& enabled, const std::vector<int>& offered) const {
-    if (!_unknown.empty()) return {};
+    if (!_unknown.empty()) return {};  // a move that may write anything depends on every move
     std::vector<int> best;
     for (std::size_t i = 0; i < enabled.size(); ++i) {
         std::vector<int> set = grow(state, enabled, offered, i);

@@ -81,6 +81,7 @@ private:
     std::vector<std::vector<int>> _setters, _clearers;
     std::vector<int> _unknown;               // moves that may write anything
     ModelBits _clearable;                    // bits some known move may clear
+    ModelBits _lasting;                      // the flags no move clears
 };
 
 }  // namespace vorn::solve

@@ -64,6 +64,13 @@ RoomModel::RoomModel(RoomProbe& probe, const SolveDesign& design, const std::vec
             if (watched[i] == view) return seenBit(static_cast<int>(i));
         return -1;
     };
+    // The bit that marks a step of the design done.
+    auto doneBitOf = [&](const DesignStep& s) {
+        if (s.doneKind == "flag") return s.doneValue;
+        if (s.doneKind == "view") return seenOf(s.doneValue);
+        if (s.doneKind == "ending") return endingBit(s.doneValue);
+        return -1;
+    };
     // The sequences a flag starts (by trigger): the views they show count as the setter's.
     std::map<int, std::vector<int>> triggered;
     std::map<int, int> triggeredEnd;
@@ -78,17 +85,6 @@ RoomModel::RoomModel(RoomProbe& probe, const SolveDesign& design, const std::vec
         if (i < probe.objectCount() && probe.onViewStrip(i)) hiders[probe.placeOf(i)].push_back({o, flag});
     };
     const std::vector<int> pictureFlags = game::ImageDelVorn::pictureFlags();
-    for (std::uint32_t c = 0; c < probe.objectCount(); ++c)
-        for (auto& comp : probe.object(c).components()) {
-            if (auto* seq = dynamic_cast<game::PanelSequence*>(comp.get())) {
-                const game::SequenceDesign& d = seq->sequenceDesign();
-                for (const engine::GameObject* panel : seq->panelObjects()) hides(panel, d.flag);
-                if (d.startBy == game::SequenceStart::Trigger) triggered[d.flag] = d.views(), triggeredEnd[d.flag] = endViewOf(d);
-            }
-            if (auto* pictures = dynamic_cast<game::ImageDelVorn*>(comp.get()))
-                for (std::size_t n = 0; n < pictures->kesi.size() && n < pictureFlags.size(); ++n) hides(pictures->kesi[n].get(), pictureFlags[n]);
-        }
-
     // ImageDelVorn's pictures on each view: the flag of its rule, whether the rule shows it, and
     // whether it is shown as the room starts (while the flag is clear it stays so).
     struct RulePicture {
@@ -97,20 +93,25 @@ RoomModel::RoomModel(RoomProbe& probe, const SolveDesign& design, const std::vec
         bool shows, shownAtStart;
     };
     std::map<int, std::vector<RulePicture>> rulePictures;
-    {
-        const std::vector<int> shown = game::ImageDelVorn::picturesShown();
-        for (std::uint32_t c = 0; c < probe.objectCount(); ++c)
-            for (auto& comp : probe.object(c).components())
-                if (auto* pictures = dynamic_cast<game::ImageDelVorn*>(comp.get()))
-                    for (std::size_t n = 0; n < pictures->kesi.size() && n < pictureFlags.size(); ++n) {
-                        const engine::GameObject* o = pictures->kesi[n].get();
-                        if (!o || !pictureFlags[n]) continue;
-                        const std::uint32_t i = probe.indexOf(*o);
-                        if (i >= probe.objectCount() || !probe.onViewStrip(i)) continue;
-                        const bool shows = std::find(shown.begin(), shown.end(), static_cast<int>(n) + 1) != shown.end();
-                        rulePictures[probe.placeOf(i)].push_back({o, pictureFlags[n], shows, o->activeSelf()});
-                    }
-    }
+    const std::vector<int> shownByRules = game::ImageDelVorn::picturesShown();
+    for (std::uint32_t c = 0; c < probe.objectCount(); ++c)
+        for (auto& comp : probe.object(c).components()) {
+            if (auto* seq = dynamic_cast<game::PanelSequence*>(comp.get())) {
+                const game::SequenceDesign& d = seq->sequenceDesign();
+                for (const engine::GameObject* panel : seq->panelObjects()) hides(panel, d.flag);
+                if (d.startBy == game::SequenceStart::Trigger) triggered[d.flag] = d.views(), triggeredEnd[d.flag] = endViewOf(d);
+            }
+            if (auto* pictures = dynamic_cast<game::ImageDelVorn*>(comp.get()))
+                for (std::size_t n = 0; n < pictures->kesi.size() && n < pictureFlags.size(); ++n) {
+                    const engine::GameObject* o = pictures->kesi[n].get();
+                    hides(o, pictureFlags[n]);
+                    if (!o || !pictureFlags[n]) continue;
+                    const std::uint32_t i = probe.indexOf(*o);
+                    if (i >= probe.objectCount() || !probe.onViewStrip(i)) continue;
+                    const bool shows = std::find(shownByRules.begin(), shownByRules.end(), static_cast<int>(n) + 1) != shownByRules.end();
+                    rulePictures[probe.placeOf(i)].push_back({o, pictureFlags[n], shows, o->activeSelf()});
+                }
+        }
     // The draw order of a view's objects: a later one lies above an earlier one.
     std::map<const engine::GameObject*, std::size_t> drawOrder;
     {
@@ -380,12 +381,6 @@ RoomModel::RoomModel(RoomProbe& probe, const SolveDesign& design, const std::vec
     // Whether a watched view counts as seen in the state's key follows the steps (a lock's clue
     // while the lock is shut, a done-mark while a step needing it is not done): a move that
     // shows one reads the done bits of those steps.
-    auto doneBitOf = [&](const DesignStep& s) {
-        if (s.doneKind == "flag") return s.doneValue;
-        if (s.doneKind == "view") return seenOf(s.doneValue);
-        if (s.doneKind == "ending") return endingBit(s.doneValue);
-        return -1;
-    };
     std::map<int, ModelBits> keptBy;  // seen bit -> the bits that decide whether the key keeps it
     for (const DesignStep& s : design.steps) {
         const int done = doneBitOf(s);
@@ -540,16 +535,10 @@ RoomModel::RoomModel(RoomProbe& probe, const SolveDesign& design, const std::vec
         }
     }
     std::vector<ModelStep> steps;
-    auto doneBit = [&](const DesignStep& s) {
-        if (s.doneKind == "flag") return s.doneValue;
-        if (s.doneKind == "view") return seenOf(s.doneValue);
-        if (s.doneKind == "ending") return endingBit(s.doneValue);
-        return -1;
-    };
     for (const DesignStep& s : design.steps) {
-        ModelStep step{doneBit(s), {}};
+        ModelStep step{doneBitOf(s), {}};
         for (const std::string& n : s.needs)
-            if (const DesignStep* need = design.step(n)) step.needs.push_back(doneBit(*need));
+            if (const DesignStep* need = design.step(n)) step.needs.push_back(doneBitOf(*need));
         steps.push_back(std::move(step));
     }
     _set = std::make_unique<PersistentSet>(std::move(moves), std::move(steps));
