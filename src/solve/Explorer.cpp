@@ -292,7 +292,7 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop, bool cont
     // The steps between the place's screens tell which clue views lead back to the entry and
     // lead the way to a lock past the clues it needs.
     ScreenGraph& graph = _graph;
-    graph.reset(e.at, &_seenBit, continued ? ~std::uint64_t{0} : _clueOnly & ~e.seen & ~stop);
+    graph.reset(e.at, &_seenBit, continued ? ~std::uint64_t{0} : _clueOnly & ~e.seen & ~stop, stop);
     auto pathBetween = [&](Screen from, Screen to, std::vector<Tap>& out) { return graph.pathBetween(from, to, out); };
     auto mergedNow = [&] { return graph.merged(); };
     std::vector<std::pair<Screen, std::size_t>> answers;
@@ -314,6 +314,38 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop, bool cont
         graph.discover(m.from, o.screen, m.taps);
     };
 
+    // A tap of a screen worked out from what it did: a step to a screen, or a move.
+    auto tapped = [&](const ScreenResult& r, Screen at) {
+        Bits before = e.flags;
+        if (r.item) before.set(static_cast<std::size_t>(game::flag::selected(r.item)));
+        const Outcome o = r.outcome(before, at);
+        _figures.tapsSaved += r.item ? 2 : 1;
+        // Most taps lead where the walk has been (an item examined there is put down).
+        if (!o.ending && withoutSelection(o.flags) == e.flags && !(seenAt(o.screen) & stop) && (o.screen == at || graph.found(o.screen))) {
+            if (o.screen != at) {
+                _acting[r.control] = true;
+                StepTaps taps;
+                if (r.item) taps.taps[taps.count++] = {_probe.slotIndex(r.item)};
+                taps.taps[taps.count++] = {r.control};
+                if (const int left = selectedItem(o.flags)) taps.taps[taps.count++] = {_probe.slotIndex(left)};
+                graph.addStep(at, o.screen, taps);
+            }
+            return;
+        }
+        Move m;
+        m.from = at;
+        if (r.item) {
+            m.taps.push_back({_probe.slotIndex(r.item)});
+            m.points.push_back(_probe.slotPoint(r.item));
+        }
+        m.taps.push_back({r.control});
+        m.points.push_back(r.point);
+        m.outcome = o;
+        m.control = r.control;
+        m.item = r.item;
+        consider(std::move(m), r.control);
+    };
+
     std::uint64_t merged = 0;
     bool first = true;
     while (true) {
@@ -325,6 +357,17 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop, bool cont
             // (the same flags and engine): its taps found over one view serve the others.
             CloseUpWalk* over = at.closeUp >= 0 ? &_closeUpWalks[static_cast<std::size_t>(at.closeUp)] : nullptr;
             const bool again = over && over->walk == _walkNumber && over->free;
+            // Its steps then stay over this view: the graph follows them from the first view's,
+            // and only the taps that change a flag are worked out (unless the view under it is
+            // shown for the first time by its close button: a move).
+            const bool overSteps = again && over->overSteps;
+            const bool fast = overSteps && !(seenAt({at.view, -1}) & stop);
+            if (fast) {
+                graph.walkOverFast(at);
+                _figures.tapsSaved += over->sameTaps;
+            } else if (overSteps) {
+                graph.walkOver(at);
+            }
             bool free = false;
             if (!again) {
                 ensure(e.snapshot);
@@ -337,6 +380,10 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop, bool cont
                 const bool bar = part == RoomProbe::Part::Bar;
                 const std::vector<ScreenResult>* results = again ? over->results[bar] : resultsOf(e, at, part, answers, free);
                 if (over && !again) over->results[bar] = results;
+                if (fast) {
+                    for (const std::size_t ri : over->changing[bar]) tapped((*results)[ri], at);
+                    continue;
+                }
                 for (std::size_t ri = 0; ri < results->size(); ++ri) {
                     const ScreenResult& r = (*results)[ri];
                     // Met again over another view: a step that changes no flag only moves about
@@ -348,43 +395,13 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop, bool cont
                             if (to == at) continue;
                             _acting[r.control] = true;
                             const StepTaps& taps = over->steps[bar][ri].taps;
-                            graph.addStep(at, to, taps);
-                            if (!graph.found(to)) {
-                                std::vector<Tap> list;
-                                taps.appendTo(list);
-                                graph.discover(at, to, list);
-                            }
+                            if (overSteps) graph.stepOver(at, to);
+                            else graph.addStep(at, to, taps);
+                            if (!graph.found(to)) graph.discover(at, to, taps);
                             continue;
                         }
                     }
-                    Bits before = e.flags;
-                    if (r.item) before.set(static_cast<std::size_t>(game::flag::selected(r.item)));
-                    const Outcome o = r.outcome(before, at);
-                    _figures.tapsSaved += r.item ? 2 : 1;
-                    // Most taps lead where the walk has been (an item examined there is put down).
-                    if (!o.ending && withoutSelection(o.flags) == e.flags && !(seenAt(o.screen) & stop) && (o.screen == at || graph.found(o.screen))) {
-                        if (o.screen != at) {
-                            _acting[r.control] = true;
-                            StepTaps taps;
-                            if (r.item) taps.taps[taps.count++] = {_probe.slotIndex(r.item)};
-                            taps.taps[taps.count++] = {r.control};
-                            if (const int left = selectedItem(o.flags)) taps.taps[taps.count++] = {_probe.slotIndex(left)};
-                            graph.addStep(at, o.screen, taps);
-                        }
-                        continue;
-                    }
-                    Move m;
-                    m.from = at;
-                    if (r.item) {
-                        m.taps.push_back({_probe.slotIndex(r.item)});
-                        m.points.push_back(_probe.slotPoint(r.item));
-                    }
-                    m.taps.push_back({r.control});
-                    m.points.push_back(r.point);
-                    m.outcome = o;
-                    m.control = r.control;
-                    m.item = r.item;
-                    consider(std::move(m), r.control);
+                    tapped(r, at);
                 }
             }
             if (over && !again && over->walk != _walkNumber) {
@@ -405,6 +422,26 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop, bool cont
                         over->steps[bar].push_back(step);
                     }
                 }
+                // When every step that changes no flag stays over the view under it, the steps
+                // over the views met later are the graph's to follow (ScreenGraph::setSteps).
+                over->overSteps = free;
+                over->sameTaps = 0;
+                std::vector<ScreenGraph::OverStep> steps;
+                for (const bool bar : {false, true}) {
+                    over->changing[bar].clear();
+                    for (std::size_t ri = 0; ri < over->steps[bar].size() && over->overSteps; ++ri) {
+                        const ScreenResult& r = (*over->results[bar])[ri];
+                        if (!over->steps[bar][ri].same) {
+                            over->changing[bar].push_back(ri);
+                            continue;
+                        }
+                        over->sameTaps += r.item ? 2 : 1;
+                        const int to = r.sameCloseUp ? at.closeUp : r.screen.closeUp;
+                        over->overSteps = r.sameView;
+                        if (to != at.closeUp) steps.push_back({to, over->steps[bar][ri].taps});
+                    }
+                }
+                if (over->overSteps) graph.setSteps(at.closeUp, std::move(steps));
             }
         }
         // A dial lock is one move, "enter the answer", once one of its clue sets has been shown.

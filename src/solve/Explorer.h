@@ -183,6 +183,11 @@ private:
             StepTaps taps;
         };
         std::array<std::vector<Step>, 2> steps;
+        bool overSteps = false;  // its steps handed to the graph for the views met later
+        // Then, per part: the results that change a flag (the rest are the graph's steps), and
+        // the taps the others would be.
+        std::array<std::vector<std::size_t>, 2> changing;
+        std::size_t sameTaps = 0;
     };
     std::vector<CloseUpWalk> _closeUpWalks;
     std::uint32_t _walkNumber = 0;

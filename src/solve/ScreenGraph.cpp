@@ -25,10 +25,11 @@ std::uint64_t ScreenGraph::bitOf(int index) const {
     return s.closeUp >= 0 ? 0 : (*_seenBit)[static_cast<std::size_t>(s.view)] & _counted;
 }
 
-void ScreenGraph::reset(Screen entry, const std::vector<std::uint64_t>* seenBit, std::uint64_t counted) {
+void ScreenGraph::reset(Screen entry, const std::vector<std::uint64_t>* seenBit, std::uint64_t counted, std::uint64_t stop) {
     ++_walk;
     _seenBit = seenBit;
     _counted = counted;
+    _stop = stop;
     _order.clear();
     _edges.clear();
     for (auto& b : _buckets) b.clear();
@@ -46,15 +47,15 @@ void ScreenGraph::reset(Screen entry, const std::vector<std::uint64_t>* seenBit,
     _merged = bitOf(_entry);
 }
 
-void ScreenGraph::discover(Screen from, Screen to, const std::vector<Tap>& taps) {
+void ScreenGraph::discover(Screen from, Screen to, const StepTaps& taps) {
     const int t = indexOf(to);
     const auto ti = static_cast<std::size_t>(t);
     if (_found[ti] == _walk) return;
     const int f = indexOf(from);
     _found[ti] = _walk;
     _parent[ti] = f;
-    _via[ti] = StepTaps::of(taps);
-    _depth[ti] = _depth[static_cast<std::size_t>(f)] + static_cast<std::uint32_t>(taps.size());
+    _via[ti] = taps;
+    _depth[ti] = _depth[static_cast<std::size_t>(f)] + taps.count;
     _order.push_back(t);
     const std::size_t d = _depth[ti];
     while (_buckets.size() <= d) _buckets.emplace_back(), _bucketRead.push_back(0);
@@ -116,17 +117,59 @@ void ScreenGraph::addStep(Screen from, Screen to, const StepTaps& taps) {
     if (_back[ti] == _walk && _back[fi] != _walk) markBack(f);
 }
 
+void ScreenGraph::setSteps(int closeUp, std::vector<OverStep> steps) {
+    const auto c = static_cast<std::size_t>(closeUp);
+    _stepsWalk[c] = _walk;
+    _steps[c] = std::move(steps);
+    for (const OverStep& step : _steps[c]) {
+        const auto t = static_cast<std::size_t>(step.closeUp + 1);
+        if (_intoWalk[t] != _walk) _intoWalk[t] = _walk, _into[t].clear();
+        if (_into[t].empty() || _into[t].back() != closeUp) _into[t].push_back(closeUp);
+    }
+}
+
+void ScreenGraph::walkOverFast(Screen s) {
+    const int f = indexOf(s);
+    const auto fi = static_cast<std::size_t>(f);
+    _over[fi] = _walk;
+    const int row = s.view * (game::kCloseUpCount + 1);
+    for (const OverStep& step : _steps[static_cast<std::size_t>(s.closeUp)]) {
+        const int t = row + step.closeUp + 1;
+        const auto ti = static_cast<std::size_t>(t);
+        if (_back[ti] == _walk && _back[fi] != _walk) markBack(f);
+        if (_found[ti] != _walk) discover(s, screenAt(t), step.taps);
+    }
+}
+
+// The screen a close-up's step leads to from the screen `from` walked by it; false when it is
+// no step between screens (a watched view shown for the first time: a move).
+bool ScreenGraph::overStep(int from, const OverStep& step, int& to) const {
+    const int view = from / (game::kCloseUpCount + 1);
+    if (step.closeUp < 0 && ((*_seenBit)[static_cast<std::size_t>(view)] & _stop)) return false;
+    to = view * (game::kCloseUpCount + 1) + step.closeUp + 1;
+    return true;
+}
+
 // `index` now leads back to the entry, and so does every screen with a step to it.
 void ScreenGraph::markBack(int index) {
     _stack.assign(1, index);
     _back[static_cast<std::size_t>(index)] = _walk;
+    auto reach = [&](int from) {
+        if (_back[static_cast<std::size_t>(from)] != _walk) _back[static_cast<std::size_t>(from)] = _walk, _stack.push_back(from);
+    };
     while (!_stack.empty()) {
         const int s = _stack.back();
         _stack.pop_back();
         _merged |= bitOf(s);
-        for (int e = _firstIn[static_cast<std::size_t>(s)]; e >= 0; e = _edges[static_cast<std::size_t>(e)].nextIn) {
-            const int from = _edges[static_cast<std::size_t>(e)].from;
-            if (_back[static_cast<std::size_t>(from)] != _walk) _back[static_cast<std::size_t>(from)] = _walk, _stack.push_back(from);
+        if (_edgeWalk[static_cast<std::size_t>(s)] == _walk)
+            for (int e = _firstIn[static_cast<std::size_t>(s)]; e >= 0; e = _edges[static_cast<std::size_t>(e)].nextIn) reach(_edges[static_cast<std::size_t>(e)].from);
+        // The screens over the same view walked by their close-up's steps, with a step here.
+        const int view = s / (game::kCloseUpCount + 1), closeUp = s % (game::kCloseUpCount + 1) - 1;
+        const auto into = static_cast<std::size_t>(closeUp + 1);
+        if (_intoWalk[into] != _walk) continue;
+        for (int c : _into[into]) {
+            const int from = view * (game::kCloseUpCount + 1) + c + 1;
+            if (_over[static_cast<std::size_t>(from)] == _walk) reach(from);
         }
     }
 }
@@ -136,22 +179,29 @@ bool ScreenGraph::pathBetween(Screen from, Screen to, std::vector<Tap>& out) {
     const int f = indexOf(from), t = indexOf(to);
     _frontier.assign(1, f);
     _searched[static_cast<std::size_t>(f)] = _search;
-    _reachedBy[static_cast<std::size_t>(f)] = -1;
+    auto reach = [&](int from, int next, const StepTaps* taps) {
+        if (_searched[static_cast<std::size_t>(next)] == _search) return;
+        _searched[static_cast<std::size_t>(next)] = _search;
+        _reachedFrom[static_cast<std::size_t>(next)] = from;
+        _reachedTaps[static_cast<std::size_t>(next)] = taps;
+        _frontier.push_back(next);
+    };
     for (std::size_t i = 0; i < _frontier.size() && _searched[static_cast<std::size_t>(t)] != _search; ++i) {
-        const auto s = static_cast<std::size_t>(_frontier[i]);
-        if (_edgeWalk[s] != _walk) continue;
-        for (int e = _firstOut[s]; e >= 0; e = _edges[static_cast<std::size_t>(e)].nextOut) {
-            const int next = _edges[static_cast<std::size_t>(e)].to;
-            if (_searched[static_cast<std::size_t>(next)] == _search) continue;
-            _searched[static_cast<std::size_t>(next)] = _search;
-            _reachedBy[static_cast<std::size_t>(next)] = e;
-            _frontier.push_back(next);
+        const int from = _frontier[i];
+        const auto s = static_cast<std::size_t>(from);
+        if (_over[s] == _walk) {
+            const auto c = static_cast<std::size_t>(from % (game::kCloseUpCount + 1) - 1);
+            int next = 0;
+            for (const OverStep& step : _steps[c])
+                if (overStep(from, step, next)) reach(from, next, &step.taps);
+            continue;
         }
+        if (_edgeWalk[s] != _walk) continue;
+        for (int e = _firstOut[s]; e >= 0; e = _edges[static_cast<std::size_t>(e)].nextOut) reach(from, _edges[static_cast<std::size_t>(e)].to, &_edges[static_cast<std::size_t>(e)].taps);
     }
     if (_searched[static_cast<std::size_t>(t)] != _search) return false;
     std::vector<const StepTaps*> parts;
-    for (int s = t; s != f; s = _edges[static_cast<std::size_t>(_reachedBy[static_cast<std::size_t>(s)])].from)
-        parts.push_back(&_edges[static_cast<std::size_t>(_reachedBy[static_cast<std::size_t>(s)])].taps);
+    for (int s = t; s != f; s = _reachedFrom[static_cast<std::size_t>(s)]) parts.push_back(_reachedTaps[static_cast<std::size_t>(s)]);
     for (auto it = parts.rbegin(); it != parts.rend(); ++it) (*it)->appendTo(out);
     return true;
 }

@@ -35,12 +35,30 @@ public:
     static Screen screenAt(int index);
 
     // `seenBit`: per view, its bit among the watched views; `counted`: the bits that count when
-    // a screen leads back to the entry.
-    void reset(Screen entry, const std::vector<std::uint64_t>* seenBit, std::uint64_t counted);
+    // a screen leads back to the entry; `stop`: the watched views a step to which is a move.
+    void reset(Screen entry, const std::vector<std::uint64_t>* seenBit, std::uint64_t counted, std::uint64_t stop = 0);
 
     bool found(Screen s) const { return _found[static_cast<std::size_t>(indexOf(s))] == _walk; }
     // Finds `to` from `from` by `taps` (the first way found is kept) and queues it.
-    void discover(Screen from, Screen to, const std::vector<Tap>& taps);
+    void discover(Screen from, Screen to, const std::vector<Tap>& taps) { discover(from, to, StepTaps::of(taps)); }
+    void discover(Screen from, Screen to, const StepTaps& taps);
+
+    // A close-up that acts the same over every view, its steps staying over the view under it:
+    // its steps in order (to another close-up, or -1: closed, back to the view). Over the views
+    // met after the first its steps are not kept one by one: `walkOver` marks such a screen,
+    // `stepOver` stands for addStep from it, and the searches follow its close-up's steps.
+    struct OverStep {
+        int closeUp;
+        StepTaps taps;
+    };
+    void setSteps(int closeUp, std::vector<OverStep> steps);
+    void walkOver(Screen s) { _over[static_cast<std::size_t>(indexOf(s))] = _walk; }
+    // walkOver, then every step of its close-up at once (no step to a watched view to stop at).
+    void walkOverFast(Screen s);
+    void stepOver(Screen from, Screen to) {
+        const auto fi = static_cast<std::size_t>(indexOf(from));
+        if (_back[static_cast<std::size_t>(indexOf(to))] == _walk && _back[fi] != _walk) markBack(static_cast<int>(fi));
+    }
     bool empty();
     Screen pop();  // the nearest screen queued, first in first out among equals
     // Marks the screen walked; false if it was already.
@@ -90,13 +108,23 @@ private:
     // Per screen: the walk and the screen of the last step that led to it (addStep).
     std::vector<std::uint32_t> _toWalk = std::vector<std::uint32_t>(kScreens, 0);
     std::vector<int> _toFrom = std::vector<int>(kScreens, -1);
-    // pathBetween's search: its own generation, the edge each screen was reached by.
+    // pathBetween's search: its own generation.
     std::uint32_t _search = 0;
     std::vector<std::uint32_t> _searched = std::vector<std::uint32_t>(kScreens, 0);
-    std::vector<int> _reachedBy = std::vector<int>(kScreens, -1);
     std::vector<int> _frontier, _stack;
+    // pathBetween's search: the screen and taps each screen was reached by.
+    std::vector<int> _reachedFrom = std::vector<int>(kScreens, -1);
+    std::vector<const StepTaps*> _reachedTaps = std::vector<const StepTaps*>(kScreens, nullptr);
+    // The close-ups' steps (setSteps) by close-up, and per close-up (and -1 + 1: the view) the
+    // close-ups with a step to it; the screens walked by them (walkOver).
+    std::vector<std::uint32_t> _stepsWalk = std::vector<std::uint32_t>(game::kCloseUpCount + 1, 0);
+    std::vector<std::vector<OverStep>> _steps = std::vector<std::vector<OverStep>>(game::kCloseUpCount + 1);
+    std::vector<std::uint32_t> _intoWalk = std::vector<std::uint32_t>(game::kCloseUpCount + 1, 0);
+    std::vector<std::vector<int>> _into = std::vector<std::vector<int>>(game::kCloseUpCount + 1);
+    std::vector<std::uint32_t> _over = std::vector<std::uint32_t>(kScreens, 0);
+    bool overStep(int from, const OverStep& step, int& to) const;
     const std::vector<std::uint64_t>* _seenBit = nullptr;
-    std::uint64_t _counted = 0, _merged = 0;
+    std::uint64_t _counted = 0, _merged = 0, _stop = 0;
     int _entry = 0;
 };
 
