@@ -544,8 +544,7 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop, bool cont
                 for (const Tap& t : way) m.wayKnown = m.wayKnown && _model->walkTests(t.object, m.way);
             }
         }
-    for (int i : graph.foundList()) p.screens.push_back(ScreenGraph::screenAt(i));
-    std::sort(p.screens.begin(), p.screens.end());
+    graph.foundInOrder(p.screens);
     // The entry's own part of the place (the screens that lead back to it), when no move starts
     // there and the rest of the place does not lead back: a one-way view the player was left on,
     // with the close-ups over it, that they can only leave. Two entries whose places differ only

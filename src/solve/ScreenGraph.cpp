@@ -63,6 +63,12 @@ void ScreenGraph::discover(Screen from, Screen to, const StepTaps& taps) {
     if (d < _lowest) _lowest = d;
 }
 
+void ScreenGraph::foundInOrder(std::vector<Screen>& out) const {
+    out.reserve(out.size() + _order.size());
+    for (int i = 0; i < kScreens; ++i)
+        if (_found[static_cast<std::size_t>(i)] == _walk) out.push_back(screenAt(i));
+}
+
 bool ScreenGraph::empty() {
     for (; _lowest < _buckets.size(); ++_lowest)
         if (_bucketRead[_lowest] < _buckets[_lowest].size()) return false;

@@ -63,7 +63,8 @@ public:
     Screen pop();  // the nearest screen queued, first in first out among equals
     // Marks the screen walked; false if it was already.
     bool walk(Screen s);
-    const std::vector<int>& foundList() const { return _order; }
+    // The screens found, in order (by view, then close-up).
+    void foundInOrder(std::vector<Screen>& out) const;
     std::vector<Tap> route(Screen s) const;
     // The watched views (their bits) shown on the way from the entry to a found screen, both ends
     // included.
