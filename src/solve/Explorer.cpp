@@ -221,6 +221,15 @@ const std::vector<ScreenResult>* Explorer::resultsOf(const Entry& e, Screen at, 
     const bool bar = part == RoomProbe::Part::Bar;
     const Screen key = bar ? Screen{-1, at.closeUp} : at;
     const std::uint64_t signature = _probe.signature(part, _fixed[bar]);
+    // The bar's taps that act the same over any screen with its close-up: met once a walk (the
+    // flags are the walk's own), then the same list over every other screen of the walk.
+    BarWalk* kept = bar ? &_barWalks[static_cast<std::size_t>(at.closeUp + 1)] : nullptr;
+    if (kept && kept->walk == _walkNumber && kept->signature == signature) {
+        ++_figures.controlLists, ++_figures.controlListsSaved;
+        if (kept->notFree) free = false;
+        return kept->results;
+    }
+    const std::size_t answersBefore = answers.size();
     const std::vector<Control>* list = _cache.controls(key, signature);
     ++_figures.controlLists;
     if (list) {
@@ -280,8 +289,19 @@ const std::vector<ScreenResult>* Explorer::resultsOf(const Entry& e, Screen at, 
     }
     // A tap that may show a view by number and left the view as it was may have shown this
     // one: over another view it would not be the same.
+    bool notFree = false;
     for (const ScreenResult& r : *results)
-        if (r.sameView && !r.ending && _cache.viewUse(r.control) == TapCache::ViewUse::ByNumber) free = false;
+        if (r.sameView && !r.ending && _cache.viewUse(r.control) == TapCache::ViewUse::ByNumber) notFree = true;
+    if (notFree) free = false;
+    if (kept && resultsAt == key && answers.size() == answersBefore) {
+        // What `free` loses here, whatever it was before.
+        bool clears = notFree;
+        for (const Control& c : *list) {
+            const ControlInfo& info = infoOf(c.index);
+            clears = clears || info.lock >= 0 || (!info.slot && (_probe.onViewStrip(c.index) || _cache.viewUse(c.index) == TapCache::ViewUse::Unknown));
+        }
+        *kept = {_walkNumber, signature, results, clears};
+    }
     return results;
 }
 

@@ -190,6 +190,14 @@ private:
         std::size_t sameTaps = 0;
     };
     std::vector<CloseUpWalk> _closeUpWalks;
+    // Per close-up (and + 1: none), the bar's taps kept for the walk they were last met in.
+    struct BarWalk {
+        std::uint32_t walk = 0;
+        std::uint64_t signature = 0;
+        const std::vector<ScreenResult>* results = nullptr;
+        bool notFree = false;
+    };
+    std::vector<BarWalk> _barWalks = std::vector<BarWalk>(game::kCloseUpCount + 1);
     std::uint32_t _walkNumber = 0;
     Outcome play(std::size_t snapshot, Screen at, const std::vector<engine::Vec2>& points);
     void ensure(std::size_t snapshot);
