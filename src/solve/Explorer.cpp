@@ -229,38 +229,39 @@ const std::vector<ScreenResult>* Explorer::resultsOf(const Entry& e, Screen at, 
         if (kept->notFree) free = false;
         return kept->results;
     }
-    const std::size_t answersBefore = answers.size();
-    const std::vector<Control>* list = _cache.controls(key, signature);
+    TapCache::ControlList* list = _cache.controls(key, signature);
     ++_figures.controlLists;
-    if (list) {
-        ++_figures.controlListsSaved;
-    } else {
-        _cache.storeControls(key, signature, _probe.controls(part));
-        list = _cache.controls(key, signature);
-    }
-    // What the part's taps did is kept by the flags they depend on (and which items
-    // may be selected): the same screen then acts the same.
-    Bits deps;
-    bool screenFree = true;
-    for (const Control& c : *list) {
-        _reachedBits[c.index] = true;
-        const ControlInfo& info = infoOf(c.index);
-        if (info.lock >= 0) {
-            if (info.answer) answers.push_back({at, static_cast<std::size_t>(info.lock)});
-            free = false;
-            continue;
+    if (list) ++_figures.controlListsSaved;
+    else list = &_cache.storeControls(key, signature, _probe.controls(part));
+    if (list->note == SIZE_MAX) {
+        // What the part's taps did is kept by the flags they depend on (and which items may
+        // be selected): the same screen then acts the same.
+        ListSummary sum;
+        for (const Control& c : list->controls) {
+            _reachedBits[c.index] = true;
+            const ControlInfo& info = infoOf(c.index);
+            if (info.lock >= 0) {
+                if (info.answer) sum.answers.push_back(static_cast<std::size_t>(info.lock));
+                sum.notFree = true;
+                continue;
+            }
+            if (info.slot) continue;
+            if (_probe.onViewStrip(c.index) || _cache.viewUse(c.index) == TapCache::ViewUse::Unknown) sum.notFree = true;
+            sum.deps |= _cache.mask(c.index);
+            sum.screenFree = sum.screenFree && _cache.screenFree(c.index);
+            for (int k : info.items) sum.deps.set(static_cast<std::size_t>(game::flag::held(k))), sum.deps.set(static_cast<std::size_t>(game::flag::usedUp(k)));
         }
-        if (info.slot) continue;
-        if (_probe.onViewStrip(c.index) || _cache.viewUse(c.index) == TapCache::ViewUse::Unknown) free = false;
-        deps |= _cache.mask(c.index);
-        screenFree = screenFree && _cache.screenFree(c.index);
-        for (int k : info.items) deps.set(static_cast<std::size_t>(game::flag::held(k))), deps.set(static_cast<std::size_t>(game::flag::usedUp(k)));
+        list->note = _summaries.size();
+        _summaries.push_back(std::move(sum));
     }
-    const Screen resultsAt = bar && screenFree ? key : at;
-    const std::vector<ScreenResult>* results = _cache.screenResults(resultsAt, signature, e.flags & deps);
+    const ListSummary& sum = _summaries[list->note];
+    for (const std::size_t lock : sum.answers) answers.push_back({at, lock});
+    if (sum.notFree) free = false;
+    const Screen resultsAt = bar && sum.screenFree ? key : at;
+    const std::vector<ScreenResult>* results = _cache.screenResults(resultsAt, signature, e.flags & sum.deps);
     std::vector<ScreenResult> fresh;
     if (!results) {
-        for (const Control& c : *list) {
+        for (const Control& c : list->controls) {
             const ControlInfo& info = infoOf(c.index);
             if (info.lock >= 0 || info.slot) continue;
             std::vector<int> items{0};
@@ -283,7 +284,7 @@ const std::vector<ScreenResult>* Explorer::resultsOf(const Entry& e, Screen at, 
                 fresh.push_back(ScreenResult::of(c, k, before, o, at));
             }
         }
-        results = &_cache.storeScreenResults(resultsAt, signature, e.flags & deps, std::move(fresh));
+        results = &_cache.storeScreenResults(resultsAt, signature, e.flags & sum.deps, std::move(fresh));
         ensure(e.snapshot);
         _probe.show(at);
     }
@@ -293,15 +294,7 @@ const std::vector<ScreenResult>* Explorer::resultsOf(const Entry& e, Screen at, 
     for (const ScreenResult& r : *results)
         if (r.sameView && !r.ending && _cache.viewUse(r.control) == TapCache::ViewUse::ByNumber) notFree = true;
     if (notFree) free = false;
-    if (kept && resultsAt == key && answers.size() == answersBefore) {
-        // What `free` loses here, whatever it was before.
-        bool clears = notFree;
-        for (const Control& c : *list) {
-            const ControlInfo& info = infoOf(c.index);
-            clears = clears || info.lock >= 0 || (!info.slot && (_probe.onViewStrip(c.index) || _cache.viewUse(c.index) == TapCache::ViewUse::Unknown));
-        }
-        *kept = {_walkNumber, signature, results, clears};
-    }
+    if (kept && resultsAt == key && sum.answers.empty()) *kept = {_walkNumber, signature, results, notFree || sum.notFree};
     return results;
 }
 

@@ -197,6 +197,15 @@ private:
         const std::vector<ScreenResult>* results = nullptr;
         bool notFree = false;
     };
+    // What resultsOf works out of a part's control list once (TapCache::ControlList::note): the
+    // flags its taps depend on, whether they act the same over any screen and over any view,
+    // and the locks it shows the answer control of.
+    struct ListSummary {
+        Bits deps;
+        bool screenFree = true, notFree = false;
+        std::vector<std::size_t> answers;
+    };
+    std::vector<ListSummary> _summaries;
     std::vector<BarWalk> _barWalks = std::vector<BarWalk>(game::kCloseUpCount + 1);
     std::uint32_t _walkNumber = 0;
     Outcome play(std::size_t snapshot, Screen at, const std::vector<engine::Vec2>& points);

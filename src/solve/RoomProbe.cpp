@@ -173,7 +173,9 @@ void RoomProbe::collect() {
     if (auto* w = e.findFirst<game::MovesWindowVorn>())
         for (auto* window : {w->storywindow.get(), w->Howto.get()})
             if (window) _windows.push_back(&window->object());
+    _onViewStrip.assign(_objects.size(), false);
     for (std::uint32_t i = 0; i < _objects.size(); ++i) {
+        _onViewStrip[i] = under(_objects[i], _viewStrip);
         if (_bar && under(_objects[i], _bar)) _barObjects.push_back(i);
         else if (!under(_objects[i], _viewStrip) && !under(_objects[i], _closeUpStrip) && _objects[i] != _viewStrip && _objects[i] != _closeUpStrip) _offStrips.push_back(i);
     }
@@ -368,7 +370,7 @@ void RoomProbe::show(Screen s) {
 
 engine::Vec2 RoomProbe::centreOf(const GameObject& o) const { return _app->engine().tapPoint(o).value_or(engine::Vec2{-1, -1}); }
 
-bool RoomProbe::onViewStrip(std::uint32_t i) const { return under(_objects.at(i), _viewStrip); }
+bool RoomProbe::onViewStrip(std::uint32_t i) const { return _onViewStrip.at(i); }
 bool RoomProbe::onCloseUpStrip(std::uint32_t i) const { return under(_objects.at(i), _closeUpStrip); }
 
 int RoomProbe::placeOf(std::uint32_t i) const {

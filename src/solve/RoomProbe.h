@@ -138,6 +138,7 @@ private:
     std::vector<engine::Image*> _imageParts;   // their Images
     std::vector<std::uint32_t> _offStrips;     // objects under neither strip nor the bar (the strips excepted)
     std::vector<std::uint32_t> _barObjects;
+    std::vector<bool> _onViewStrip;  // per object
     // Per view and close-up place, its objects (itself first), for the signature: the walk
     // works one out on every screen.
     std::vector<std::vector<std::uint32_t>> _viewObjects, _closeUpObjects;

@@ -135,13 +135,13 @@ std::size_t TapCache::ControlsKeyHash::operator()(const ControlsKey& k) const {
     return h;
 }
 
-const std::vector<Control>* TapCache::controls(Screen at, std::uint64_t signature) const {
+TapCache::ControlList* TapCache::controls(Screen at, std::uint64_t signature) {
     auto it = _controls.find({at, signature});
     return it == _controls.end() ? nullptr : &it->second;
 }
 
-const std::vector<Control>& TapCache::storeControls(Screen at, std::uint64_t signature, std::vector<Control> controls) {
-    return _controls[{at, signature}] = std::move(controls);
+TapCache::ControlList& TapCache::storeControls(Screen at, std::uint64_t signature, std::vector<Control> controls) {
+    return _controls[{at, signature}] = ControlList{std::move(controls)};
 }
 
 std::optional<Outcome> TapCache::find(Screen at, std::uint32_t control, int item, const Bits& before) {

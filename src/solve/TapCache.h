@@ -52,8 +52,14 @@ class TapCache {
 public:
     explicit TapCache(RoomProbe& probe) : _probe(probe) {}
 
-    const std::vector<Control>* controls(Screen at, std::uint64_t signature) const;
-    const std::vector<Control>& storeControls(Screen at, std::uint64_t signature, std::vector<Control> controls);
+    // A screen's receiving controls, and a number its user may keep with them (what it worked
+    // out of the list once).
+    struct ControlList {
+        std::vector<Control> controls;
+        std::size_t note = SIZE_MAX;
+    };
+    ControlList* controls(Screen at, std::uint64_t signature);
+    ControlList& storeControls(Screen at, std::uint64_t signature, std::vector<Control> controls);
 
     // `before`: the flags as the tap finds them (the item selected).
     std::optional<Outcome> find(Screen at, std::uint32_t control, int item, const Bits& before);
@@ -120,7 +126,7 @@ private:
     struct ControlsKeyHash {
         std::size_t operator()(const ControlsKey& k) const;
     };
-    std::unordered_map<ControlsKey, std::vector<Control>, ControlsKeyHash> _controls;
+    std::unordered_map<ControlsKey, ControlList, ControlsKeyHash> _controls;
     std::unordered_map<ScreenKey, std::vector<ScreenResult>, ScreenKeyHash> _screens;
     std::unordered_map<Key, Stored, KeyHash> _outcomes;
     std::vector<Deps> _deps;
