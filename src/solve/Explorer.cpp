@@ -498,13 +498,18 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop, bool cont
                 const engine::GameObject& button = lock->boxButton[d].required();
                 for (int t = 0; t < turns; ++t) m.points.push_back(_probe.centreOf(button)), m.taps.push_back({_probe.indexOf(button)});
             }
-            for (std::uint32_t c = 0; c < _probe.objectCount(); ++c) {
-                int dial = 0;
-                if (_probe.onViewStrip(c) && _probe.placeOf(c) == at.view && _probe.lockOf(c, dial) == lock && dial < 0) {
-                    m.points.push_back(_probe.centreOf(_probe.object(c)));
-                    m.taps.push_back({c});
-                    break;
+            auto [control, fresh] = _answerControls.try_emplace({at.view, l}, UINT32_MAX);
+            if (fresh)
+                for (std::uint32_t c = 0; c < _probe.objectCount(); ++c) {
+                    int dial = 0;
+                    if (_probe.onViewStrip(c) && _probe.placeOf(c) == at.view && _probe.lockOf(c, dial) == lock && dial < 0) {
+                        control->second = c;
+                        break;
+                    }
                 }
+            if (const std::uint32_t c = control->second; c != UINT32_MAX) {
+                m.points.push_back(_probe.centreOf(_probe.object(c)));
+                m.taps.push_back({c});
             }
             // With its dials right, a lock reads its required flag and writes its success flag
             // and view (DialLock): its answer is kept by those two flags.

@@ -238,6 +238,7 @@ private:
     RoomProbe& _probe;
     const SolveDesign& _design;
     std::map<AnswerKey, ScreenResult> _answers;  // a lock's answer, by the flags it reads and writes
+    std::map<std::pair<int, std::size_t>, std::uint32_t> _answerControls;  // by view and lock: its answer's control
     TapCache _cache;
     std::vector<State> _states;
     std::vector<Place> _pending;  // the place of each state, until it is expanded
