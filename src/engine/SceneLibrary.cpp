@@ -56,7 +56,14 @@ std::unique_ptr<Scene> SceneLibrary::build(Engine& engine, std::string_view name
         errors.push_back({e.label, "", problem.empty() ? "cannot be read" : problem});
         return nullptr;
     }
-    return loadSceneText(engine, name, text, e.label, errors, assetExists);
+    if (_kept)
+        if (auto k = _kept->byName.find(name); k != _kept->byName.end() && k->second.first == text)
+            return loadParsedScene(engine, name, *k->second.second, e.label, errors, assetExists);
+    const std::size_t errorsBefore = errors.size();
+    auto scene = loadSceneText(engine, name, text, e.label, errors, assetExists);
+    if (_kept && scene && errors.size() == errorsBefore)
+        if (auto parsed = parseSceneText(text)) _kept->byName[std::string(name)] = {std::move(text), std::move(parsed)};
+    return scene;
 }
 
 }  // namespace vorn::engine

@@ -13,6 +13,7 @@ namespace vorn::engine {
 
 class Engine;
 class Scene;
+struct ParsedScene;
 
 // Scenes by name: either built by code (fixtures, tools) or read from scene files.
 class SceneLibrary {
@@ -36,12 +37,22 @@ public:
     // Checks asset names in scene files when set.
     std::function<bool(AssetKind, std::string_view)> assetExists;
 
+    // Scene files kept parsed, by scene name: the text each was parsed from, and the result.
+    struct Parsed {
+        std::map<std::string, std::pair<std::string, std::shared_ptr<const ParsedScene>>, std::less<>> byName;
+    };
+    // Keep each scene file parsed in `kept` once it has loaded with no problem, and build it
+    // again from that while its text stays the same: for a tool that loads one scene thousands
+    // of times, across engines. The game does not (the parsed files would stay in memory).
+    void keepParsed(std::shared_ptr<Parsed> kept) { _kept = std::move(kept); }
+
 private:
     struct Entry {
         Builder builder;
         std::string label;
         TextSource source;
     };
+    std::shared_ptr<Parsed> _kept;
     std::map<std::string, Entry, std::less<>> _entries;
 };
 

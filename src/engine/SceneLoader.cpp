@@ -61,9 +61,14 @@ public:
           _assetExists(assetExists) {}
 
     std::unique_ptr<Scene> load(std::string_view text) {
-        const std::size_t errorsBefore = _errors.size();
         json doc;
+        const std::size_t errorsBefore = _errors.size();
         if (!readDocument(text, doc)) return nullptr;
+        return build(doc, errorsBefore);
+    }
+
+    // From a document read by readDocument with no problem.
+    std::unique_ptr<Scene> build(const json& doc, std::size_t errorsBefore) {
         _scene = std::make_unique<Scene>(_engine, std::string(_sceneName));
         const json& objects = doc["objects"];
         for (std::size_t i = 0; i < objects.size(); ++i) readObject(objects[i], pointer(i));
@@ -268,6 +273,26 @@ std::unique_ptr<Scene> loadSceneText(Engine& engine, std::string_view sceneName,
                                      const std::string& file, std::vector<LoadError>& errors,
                                      const std::function<bool(AssetKind, std::string_view)>& assetExists) {
     return TextLoader(engine, sceneName, file, errors, assetExists).load(text);
+}
+
+struct ParsedScene {
+    json doc;
+};
+
+std::shared_ptr<const ParsedScene> parseSceneText(std::string_view text) {
+    auto parsed = std::make_shared<ParsedScene>();
+    try {
+        parsed->doc = json::parse(text);
+    } catch (const json::exception&) {
+        return nullptr;
+    }
+    return parsed;
+}
+
+std::unique_ptr<Scene> loadParsedScene(Engine& engine, std::string_view sceneName, const ParsedScene& parsed,
+                                       const std::string& file, std::vector<LoadError>& errors,
+                                       const std::function<bool(AssetKind, std::string_view)>& assetExists) {
+    return TextLoader(engine, sceneName, file, errors, assetExists).build(parsed.doc, errors.size());
 }
 
 }  // namespace vorn::engine

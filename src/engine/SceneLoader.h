@@ -19,4 +19,12 @@ std::unique_ptr<Scene> loadSceneText(Engine& engine, std::string_view sceneName,
                                      const std::string& file, std::vector<LoadError>& errors,
                                      const std::function<bool(AssetKind, std::string_view)>& assetExists = {});
 
+// A scene file's text parsed, for a caller that builds the same scene many times: parse it once
+// the text has loaded with no problem, then build from it. Null if the text does not parse.
+struct ParsedScene;
+std::shared_ptr<const ParsedScene> parseSceneText(std::string_view text);
+std::unique_ptr<Scene> loadParsedScene(Engine& engine, std::string_view sceneName, const ParsedScene& parsed,
+                                       const std::string& file, std::vector<LoadError>& errors,
+                                       const std::function<bool(AssetKind, std::string_view)>& assetExists = {});
+
 }  // namespace vorn::engine

@@ -57,6 +57,8 @@ RoomProbe::RoomProbe(const frontends::HostOptions& options, const std::string& r
     : _options(options), _roomScene(roomScene), _dataFolder(platform::makeTemporaryFolder("vorn-solve")), _saved(std::move(saved)) {
     try {
         _app = std::make_unique<frontends::ScriptApp>(_options, _dataFolder, frontends::PainterFactory{});
+        // The room is built again at every continue: its scene file is parsed once.
+        _app->onEngine([kept = std::make_shared<engine::SceneLibrary::Parsed>()](engine::Engine& e) { e.library().keepParsed(kept); });
         startRoom();
     } catch (...) {
         // No destructor runs for a probe that could not start: its data folder goes here.

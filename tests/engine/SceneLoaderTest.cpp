@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
+#include "engine/SceneLibrary.h"
 #include "engine/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -200,6 +201,39 @@ TEST(SceneLoader, ALoadedFileRunsItsScriptsHooksInFileOrder) {
     // The Recorder under the hidden Door waits for it to be shown.
     EXPECT_EQ(calls(), (Calls{"logic.created", "probe.created", "logic.start", "probe.start", "logic.frame", "probe.frame"}));
     EXPECT_FALSE(f.log.contains("could not be loaded"));
+}
+
+// A library that keeps its files parsed builds the same scene from them while the text stays,
+// parses a changed text again, and keeps nothing of a text that does not load.
+TEST(SceneLoader, AKeptParseServesOnlyTheTextItWasMadeFrom) {
+    LoaderFixture f;
+    std::string text = objects(R"({"name": "A", "components": [{"class": "Recorder", "tag": "a"}]})");
+    SceneLibrary& library = f.engine.library();
+    library.addFile("room", "room.json", [&text](std::string& out, std::string&) {
+        out = text;
+        return true;
+    });
+    auto kept = std::make_shared<SceneLibrary::Parsed>();
+    library.keepParsed(kept);
+    auto build = [&](std::vector<LoadError>& errors) { return library.build(f.engine, "room", errors); };
+    std::vector<LoadError> errors;
+    for (int i = 0; i < 2; ++i) {
+        auto scene = build(errors);
+        ASSERT_TRUE(scene);
+        EXPECT_TRUE(scene->find("A"));
+        EXPECT_EQ(kept->byName.count("room"), 1u);
+    }
+    text = objects(R"({"name": "B"})");
+    auto changed = build(errors);
+    ASSERT_TRUE(changed);
+    EXPECT_TRUE(changed->find("B"));
+    EXPECT_FALSE(changed->find("A"));
+    EXPECT_TRUE(errors.empty());
+    text = objects(R"({"name": "C", "components": [{"class": "Recorder", "tag": 3}]})");
+    EXPECT_FALSE(build(errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].where, "/objects/0/components/0/tag");
+    EXPECT_EQ(kept->byName.at("room").first, objects(R"({"name": "B"})"));
 }
 
 TEST(SceneLoader, AFailedLoadBuildsNothingAndTheCurrentSceneStays) {

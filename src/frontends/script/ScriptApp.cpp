@@ -37,7 +37,10 @@ void ScriptApp::start(const std::string& scene) {
     _device.opened.clear();
     _device.clearQuit();
     // What the launch logs from here on is the script's to see; the store's reopening is not.
-    _host.start(scene, [this](engine::Engine&) { _log.lines.clear(); });
+    _host.start(scene, [this](engine::Engine& e) {
+        _log.lines.clear();
+        if (_prepare) _prepare(e);
+    });
     frame();
 }
 

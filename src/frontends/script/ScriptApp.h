@@ -51,6 +51,8 @@ public:
 
     // A fresh engine on the same data folder; loads `scene` and runs the first frame.
     void start(const std::string& scene);
+    // Called with each engine `start` makes, before its first scene loads.
+    void onEngine(std::function<void(engine::Engine&)> prepare) { _prepare = std::move(prepare); }
     bool started() const { return _host.started(); }
     engine::Engine& engine() { return _host.engine(); }
     void frame();
@@ -81,6 +83,7 @@ private:
     platform::RecordingAudio _audio;
     RecordingDevice _device;
     ScreenPainter _painter;
+    std::function<void(engine::Engine&)> _prepare;
 };
 
 }  // namespace vorn::frontends
