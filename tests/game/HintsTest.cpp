@@ -197,6 +197,19 @@ TEST_F(HintWindow, NudgeThenAnswerForTheFlagsSetNow) {
     EXPECT_EQ(label().fontSize, 40);
 }
 
+// The room entered again reads the table again when the file changed (a content update): the
+// table kept from the last read serves only the same text.
+TEST_F(HintWindow, AChangedTableIsReadAgain) {
+    open(fixtureTable());
+    controller().Open();
+    EXPECT_EQ(label().text, "a nudge en");
+    std::string changed = fixtureTable();
+    changed.replace(changed.find("a nudge en"), 10, "a new nudge");
+    open(changed);
+    controller().Open();
+    EXPECT_EQ(label().text, "a new nudge");
+}
+
 TEST_F(HintWindow, PastTheLastHint) {
     open(fixtureTable());
     for (int f : {1, 2, 3, 4}) vornFlagManager::Require().flags[static_cast<std::size_t>(f)] = true;

@@ -13,6 +13,19 @@ namespace {
 void setActive(const engine::Handle<engine::GameObject>& o, bool active) {
     if (engine::GameObject* object = o.get()) object->setActive(active);
 }
+
+// The table as last read, with the text it was read from: the room is entered again and again
+// in a session (and built thousands of times by the solver), the file mostly the same each time.
+std::shared_ptr<const HintTable> readTable(const std::string& text, std::string& problem) {
+    static std::string keptText;
+    static std::shared_ptr<const HintTable> kept;
+    if (kept && keptText == text) return kept;
+    auto table = std::make_shared<HintTable>();
+    if (!table->read(text, problem)) return nullptr;
+    keptText = text;
+    kept = table;
+    return kept;
+}
 }  // namespace
 
 void ProgressHint::onCreated() {
@@ -24,9 +37,10 @@ void ProgressHint::onCreated() {
         engine().log(engine::LogLevel::Error, prefix + "no hint table: the content folder cannot be read");
     } else if (!files->readText(kTableFile, text, problem)) {
         engine().log(engine::LogLevel::Error, prefix + "no hint table: " + problem);
-    } else if (!_table.read(text, problem)) {
+    } else if (auto table = readTable(text, problem); !table) {
         engine().log(engine::LogLevel::Error, prefix + "the hint table " + kTableFile + " is broken at " + problem);
     } else {
+        _table = std::move(table);
         _tableRead = true;
     }
 }
@@ -40,7 +54,7 @@ void ProgressHint::ShowAnswer() {
 
 void ProgressHint::show(bool answer) {
     engine::Text& label = hintText.required();
-    const HintTable::Step* step = _tableRead ? _table.stepFor(vornFlagManager::Require().flags) : nullptr;
+    const HintTable::Step* step = _tableRead ? _table->stepFor(vornFlagManager::Require().flags) : nullptr;
     setActive(noTable, !_tableRead);
     setActive(pastLast, _tableRead && !step);
     label.object().setActive(step != nullptr);

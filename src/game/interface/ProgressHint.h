@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <string>
 #include <string_view>
 
@@ -41,7 +43,7 @@ public:
     // The answer of the step for the flags set now.
     void ShowAnswer();
 
-    const HintTable& table() const { return _table; }
+    const HintTable& table() const { return *_table; }
 
     static void reflect(engine::ClassBuilder<ProgressHint>& c);
 
@@ -49,7 +51,7 @@ private:
     void show(bool answer);
     int fontSizeIn(std::string_view language) const;
 
-    HintTable _table;
+    std::shared_ptr<const HintTable> _table = std::make_shared<const HintTable>();
     bool _tableRead = false;
     int _labelFontSize = 0;
 };
