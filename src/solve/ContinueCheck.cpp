@@ -48,9 +48,12 @@ int ContinueCheck::run(std::ostream& err) {
     const Screen landing = states.empty() ? Screen{} : states.front().entry;
     std::map<Flags, Explorer::ContinueMatch> expected;
     for (const auto& [flags, group] : groups) expected[flags] = _x.continueMatch(group, landing, endings);
+    const auto t1 = std::chrono::steady_clock::now();
+    _figures.matchSeconds = std::chrono::duration<double>(t1 - t0).count();
     std::vector<Flags> sets;
     for (const auto& [flags, group] : groups) sets.push_back(flags);
     std::vector<Landed> landed = _continuer ? _continuer(sets) : std::vector<Landed>{};
+    _figures.continueSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
     landed.resize(sets.size());
     _probe.continueFrom(states.empty() ? Flags(game::vornFlagManager::kCount, false) : states.front().flags);
     for (std::uint32_t i = 0; i < _probe.objectCount(); ++i) _byPath.emplace(_probe.path(i), i);

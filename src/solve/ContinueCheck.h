@@ -19,6 +19,7 @@ struct ContinueFigures {
     std::size_t matched = 0;   // continued rooms that were the explorer's (its walk served)
     std::size_t lost = 0;      // endings a continue loses
     double seconds = 0;
+    double matchSeconds = 0, continueSeconds = 0;  // of them: walking the explorer's room, continuing in workers
 };
 
 // Save and continue: for each flag set the exploration reached, the room that the title's

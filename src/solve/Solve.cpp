@@ -211,7 +211,7 @@ int solve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
         const ContinueFigures& c = check.figures();
         out << "continue: " << c.flagSets << " flag sets (" << c.matched << " the explorer's room where they land): " << c.atEntry
             << " land on an explored state, " << c.walked << " walk to one (" << c.screens << " screens), " << c.replays << " states replayed, "
-            << c.lost << " endings lost, " << c.seconds << " s\n";
+            << c.lost << " endings lost, " << c.seconds << " s (" << c.matchSeconds << " s walking the explorer's room, " << c.continueSeconds << " s continuing in workers)\n";
     }
 
     out << (problems ? std::to_string(problems) + " problems" : std::string("no problems")) << "\n";
