@@ -85,7 +85,6 @@ RoomProbe::~RoomProbe() {
 
 void RoomProbe::startRoom() {
     _stripsLive = false;
-    _roomChecked = nullptr;
     if (_saved) {
         continueRoom(*_saved);
     } else {
@@ -102,7 +101,6 @@ void RoomProbe::startRoom() {
 // their place in the object order, so every room continued so has the same order.
 void RoomProbe::continueRoom(const Flags& saved) {
     _stripsLive = false;  // the room they belong to goes
-    _roomChecked = nullptr;
     for (std::size_t i = 0; i < saved.size(); ++i) _app->prefs().setInt(game::progressKey(static_cast<int>(i)), saved[i] ? 1 : 0);
     _app->commit();
     _app->start(kTitleScene);
@@ -126,12 +124,7 @@ void RoomProbe::continueFrom(const Flags& saved) {
 
 bool RoomProbe::inRoom() const {
     engine::Scene* s = _app->engine().currentScene();
-    if (!s || s->name() != _roomScene) return false;
-    // Asked every frame a tap runs: the room's controller is looked for once per scene.
-    if (s == _roomChecked) return true;
-    if (!_app->engine().findFirst<game::MovesVorn>()) return false;
-    _roomChecked = s;
-    return true;
+    return s && s->name() == _roomScene && _app->engine().findFirst<game::MovesVorn>();
 }
 
 std::string RoomProbe::sceneName() {

@@ -139,7 +139,6 @@ private:
     std::vector<std::uint32_t> _offStrips;     // objects under neither strip nor the bar (the strips excepted)
     std::vector<std::uint32_t> _barObjects;
     std::vector<bool> _onViewStrip;  // per object
-    mutable const engine::Scene* _roomChecked = nullptr;  // the room scene last found with its controller
     // Per view and close-up place, its objects (itself first), for the signature: the walk
     // works one out on every screen.
     std::vector<std::vector<std::uint32_t>> _viewObjects, _closeUpObjects;
