@@ -855,6 +855,18 @@ void Explorer::arrive(int from, Move& m) {
         link(known->second);
         return;
     }
+    // A view an earlier walk of the same flags and views found, leading back to its entry (a
+    // view): its walk would find the same screens, so it is that walk's state.
+    const std::string flagsSeen = keyOf(flags, seen);
+    const auto walked = o.screen.closeUp < 0 ? _viewsBack.find(flagsSeen) : _viewsBack.end();
+    if (walked != _viewsBack.end())
+        for (const auto& [views, id] : walked->second)
+            if (views.test(static_cast<std::size_t>(o.screen.view)) && !shorter(id)) {
+                ++_figures.entriesInPlace;
+                _entries[entryKey] = id;
+                link(id);
+                return;
+            }
     // The entry's snapshot: a tap that changed no flag (a watched view shown) left the engine
     // as it was, strips apart; otherwise the move is played again and the selection dropped.
     std::size_t snapshot;
@@ -880,8 +892,14 @@ void Explorer::arrive(int from, Move& m) {
     }
     const Entry e{flags, seen, o.screen, snapshot};
     Place p = walk(e);
+    std::bitset<game::kViewCount + 1> viewsBack;
+    const bool noteViews = o.screen.closeUp < 0;
+    if (noteViews)
+        for (const Screen sc : p.screens)
+            if (sc.closeUp < 0 && _graph.leadsBack(sc)) viewsBack.set(static_cast<std::size_t>(sc.view));
     const Keyed keyed = keyState(flags, seen, p, o.screen);
     auto it = _byKey.find(keyed.key);
+    if (noteViews) _viewsBack[flagsSeen].push_back({viewsBack, it != _byKey.end() ? it->second : static_cast<int>(_states.size())});
     if (it != _byKey.end()) {
         _entries[entryKey] = it->second;
         if (shorter(it->second)) {

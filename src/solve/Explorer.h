@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -60,6 +61,8 @@ struct ExploreFigures {
     std::size_t continues = 0, afterContinues = 0;
     // Close-up screens whose taps were those of the same close-up over another view.
     std::size_t closeUpsAgain = 0;
+    // Entries found on a view an earlier walk of the same flags and views leads back from.
+    std::size_t entriesInPlace = 0;
     double seconds = 0;
     std::size_t snapshotBytes = 0;
 };
@@ -247,6 +250,9 @@ private:
     std::size_t _flagCount = 0;
     std::unordered_map<std::string, int> _byKey;       // flags, views, place -> state
     std::unordered_map<std::string, int> _entries;     // flags, views, entry screen -> state
+    // By flags and views seen: per walk from a view, the views that lead back to its entry, and
+    // the state it was.
+    std::unordered_map<std::string, std::vector<std::pair<std::bitset<game::kViewCount + 1>, int>>> _viewsBack;
     std::map<std::vector<Screen>, std::size_t> _places;
     std::multimap<long, int> _queue;
     std::vector<int> _watched;

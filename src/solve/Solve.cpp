@@ -93,7 +93,8 @@ int solve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
     out << "explored " << f.states << " states, " << f.moves << " moves, " << f.taps << " taps in " << f.seconds << " s ("
         << static_cast<long>(f.states / std::max(f.seconds, 1e-9)) << " states/s); snapshots " << f.snapshotBytes / 1024 << " KiB; " << f.alone << " states by a few moves alone, " << f.fullAfterCheck << " expanded fully after the check; "
         << f.continues << " continued rooms explored (" << f.afterContinues << " states)\n"
-        << "screens: " << f.controlLists << " parts looked at (" << f.controlListsSaved << " from kept lists), " << f.closeUpsAgain << " close-ups walked again over another view\n";
+        << "screens: " << f.controlLists << " parts looked at (" << f.controlListsSaved << " from kept lists), " << f.closeUpsAgain << " close-ups walked again over another view; "
+        << f.entriesInPlace << " entries known from an earlier walk\n";
     const SolveGraph graph(x, design);
 
     int problems = 0;
