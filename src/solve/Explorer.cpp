@@ -856,9 +856,12 @@ void Explorer::arrive(int from, Move& m) {
         return;
     }
     // A view an earlier walk of the same flags and views found, leading back to its entry (a
-    // view): its walk would find the same screens, so it is that walk's state.
+    // view): its walk would find the same screens, so it is that walk's state. Not after a
+    // continue: a continued room's engine is the one Continue makes, not the explorer's, and
+    // the same flags may then find other screens (the continue check compares those rooms).
     const std::string flagsSeen = keyOf(flags, seen);
-    const auto walked = o.screen.closeUp < 0 ? _viewsBack.find(flagsSeen) : _viewsBack.end();
+    const bool noteViews = o.screen.closeUp < 0 && here.distance < kAfterContinue;
+    const auto walked = noteViews ? _viewsBack.find(flagsSeen) : _viewsBack.end();
     if (walked != _viewsBack.end())
         for (const auto& [views, id] : walked->second)
             if (views.test(static_cast<std::size_t>(o.screen.view)) && !shorter(id)) {
@@ -893,7 +896,6 @@ void Explorer::arrive(int from, Move& m) {
     const Entry e{flags, seen, o.screen, snapshot};
     Place p = walk(e);
     std::bitset<game::kViewCount + 1> viewsBack;
-    const bool noteViews = o.screen.closeUp < 0;
     if (noteViews)
         for (const Screen sc : p.screens)
             if (sc.closeUp < 0 && _graph.leadsBack(sc)) viewsBack.set(static_cast<std::size_t>(sc.view));
