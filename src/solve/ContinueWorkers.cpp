@@ -1,5 +1,6 @@
 #include "solve/ContinueWorkers.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,28 +32,57 @@ std::vector<std::string> ownArguments() {
 
 }  // namespace
 
-unsigned continueJobs(std::size_t sets) {
+unsigned solveJobs() {
     if (const char* jobs = std::getenv("VORN_SOLVE_JOBS")) return static_cast<unsigned>(std::max(1L, std::strtol(jobs, nullptr, 10)));
-    if (sets < 200) return 1;
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-std::vector<ContinueCheck::Landed> continueInWorkers(const std::vector<Flags>& sets, unsigned jobs, std::ostream& err) {
-    std::vector<ContinueCheck::Landed> out(sets.size());
-    if (jobs < 2) return out;
+unsigned continueJobs(std::size_t sets) {
+    if (!std::getenv("VORN_SOLVE_JOBS") && sets < 200) return 1;
+    return solveJobs();
+}
+
+bool ContinueWorkerBatch::running() {
+    for (std::size_t i = 0; i < pids.size();) {
+        int status = 0;
+        if (::waitpid(pids[i], &status, WNOHANG) == pids[i]) {
+            statuses.push_back(status);
+            pids.erase(pids.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    return !pids.empty();
+}
+
+ContinueWorkerBatch::~ContinueWorkerBatch() {
+    // Workers not waited for (a run stopped early) are stopped; their folder goes.
+    for (pid_t pid : pids) {
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    if (!folder.empty()) platform::removeTree(folder);
+}
+
+std::unique_ptr<ContinueWorkerBatch> startContinueWorkers(const std::vector<Flags>& sets, unsigned jobs) {
+    if (jobs < 1 || sets.empty()) return nullptr;
     const std::vector<std::string> args = ownArguments();
-    const std::string folder = args.empty() ? std::string() : platform::makeTemporaryFolder("vorn-continue");
-    if (folder.empty()) return out;
+    if (args.empty()) return nullptr;
+    auto batch = std::make_unique<ContinueWorkerBatch>();
+    batch->folder = platform::makeTemporaryFolder("vorn-continue");
+    if (batch->folder.empty()) return nullptr;
+    batch->jobs = jobs;
+    batch->sets = sets.size();
     {
-        std::ofstream in(folder + "/sets");
+        std::ofstream in(batch->folder + "/sets");
         for (const Flags& f : sets) in << (flagList(f).empty() ? "-" : flagList(f)) << "\n";
     }
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    std::vector<pid_t> pids;
     for (unsigned k = 0; k < jobs; ++k) {
-        const std::string spec = std::string(kWorkerVariable) + "=" + folder + "/sets " + folder + "/out" + std::to_string(k) + " " + std::to_string(k) + " " + std::to_string(jobs);
+        const std::string spec = std::string(kWorkerVariable) + "=" + batch->folder + "/sets " + batch->folder + "/out" + std::to_string(k) + " " + std::to_string(k) + " " + std::to_string(jobs);
         std::vector<std::string> env{spec};
         for (char** e = environ; *e; ++e)
             if (std::string(*e).rfind(std::string(kWorkerVariable) + "=", 0) != 0) env.emplace_back(*e);
@@ -60,23 +90,58 @@ std::vector<ContinueCheck::Landed> continueInWorkers(const std::vector<Flags>& s
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
         pid_t pid = 0;
-        if (::posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()) == 0) pids.push_back(pid);
+        if (::posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()) == 0) batch->pids.push_back(pid);
     }
-    unsigned failed = 0;
-    for (pid_t pid : pids) {
+    return batch;
+}
+
+std::vector<ContinueCheck::Landed> finishContinueWorkers(ContinueWorkerBatch& batch, std::ostream& err) {
+    std::vector<ContinueCheck::Landed> out(batch.sets);
+    unsigned failed = batch.jobs - static_cast<unsigned>(batch.pids.size() + batch.statuses.size());
+    for (pid_t pid : batch.pids) {
         int status = 0;
-        if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
+        if (::waitpid(pid, &status, 0) != pid) status = -1;
+        batch.statuses.push_back(status);
     }
-    failed += jobs - static_cast<unsigned>(pids.size());
-    for (unsigned k = 0; k < jobs; ++k) {
-        std::ifstream in(folder + "/out" + std::to_string(k));
+    batch.pids.clear();
+    for (int status : batch.statuses)
+        if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
+    for (unsigned k = 0; k < batch.jobs; ++k) {
+        std::ifstream in(batch.folder + "/out" + std::to_string(k));
         std::size_t index = 0;
         ContinueCheck::Landed l;
         while (in >> index >> l.screen.view >> l.screen.closeUp >> l.digest)
             if (index < out.size()) l.known = true, out[index] = l;
     }
-    if (failed) err << "vorn solve: " << failed << " of " << jobs << " continue workers failed; their flag sets are continued here\n";
-    platform::removeTree(folder);
+    if (failed) err << "vorn solve: " << failed << " of " << batch.jobs << " continue workers failed; their flag sets are continued here\n";
+    return out;
+}
+
+std::vector<ContinueCheck::Landed> continueInWorkers(const std::vector<Flags>& sets, unsigned jobs, std::ostream& err) {
+    if (jobs < 2) return std::vector<ContinueCheck::Landed>(sets.size());
+    const auto batch = startContinueWorkers(sets, jobs);
+    return batch ? finishContinueWorkers(*batch, err) : std::vector<ContinueCheck::Landed>(sets.size());
+}
+
+void BackgroundContinues::add(const Flags& flags) {
+    if (!_on || !_handed.insert(flags).second) return;
+    _queued.push_back(flags);
+    if (_queued.size() < _batch) return;
+    unsigned busy = 0;
+    for (auto& [sets, batch] : _running) busy += batch->running() ? 1 : 0;
+    if (busy >= _atOnce) return;
+    if (auto batch = startContinueWorkers(_queued, 1)) _running.push_back({std::move(_queued), std::move(batch)});
+    _queued.clear();
+}
+
+std::map<Flags, ContinueCheck::Landed> BackgroundContinues::finish(std::ostream& err) {
+    std::map<Flags, ContinueCheck::Landed> out;
+    for (auto& [sets, batch] : _running) {
+        const std::vector<ContinueCheck::Landed> landed = finishContinueWorkers(*batch, err);
+        for (std::size_t i = 0; i < sets.size() && i < landed.size(); ++i)
+            if (landed[i].known) out[sets[i]] = landed[i];
+    }
+    _running.clear();
     return out;
 }
 

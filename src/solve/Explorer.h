@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -92,6 +93,8 @@ public:
     void setMaxExpanded(std::size_t n) { _maxExpanded = n; }
     // Stop before the next state once `*stop` is set (from a signal handler: Ctrl-C).
     void setStopFlag(const volatile std::sig_atomic_t* stop) { _stop = stop; }
+    // Told each flag set the first time a state has it (the continue check's sets, early).
+    void setFlagSetHook(std::function<void(const Flags&)> hook) { _onFlagSet = std::move(hook); }
     bool complete() const { return _complete; }
 
     const std::vector<State>& states() const { return _states; }
@@ -282,6 +285,8 @@ private:
     std::size_t _maxExpanded = 0, _expanded = 0;
     bool _complete = true;
     const volatile std::sig_atomic_t* _stop = nullptr;
+    std::function<void(const Flags&)> _onFlagSet;
+    std::unordered_set<std::string> _flagSetsTold;
 };
 
 }  // namespace vorn::solve

@@ -76,6 +76,10 @@ int solve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
     RoomProbe probe(options.game, options.roomScene, saved);
     Explorer x(probe, design);
     if (options.maxStates) x.setMaxExpanded(options.maxStates);
+    // The continue check's continues start while the exploration runs, when there is a
+    // processor to spare for them.
+    BackgroundContinues early(solveJobs() >= 2 && !options.maxStates, 256, solveJobs() - 1);
+    x.setFlagSetHook([&early](const Flags& f) { early.add(f); });
     interrupted = 0;
     x.setStopFlag(&interrupted);
     const auto previous = std::signal(SIGINT, onInterrupt);
@@ -207,7 +211,19 @@ int solve(const SolveOptions& options, std::ostream& out, std::ostream& err) {
     if (!stopped) {
         // Last: the check takes the probe over.
         ContinueCheck check(probe, x, graph);
-        check.setContinuer([&err](const std::vector<Flags>& sets) { return continueInWorkers(sets, continueJobs(sets.size()), err); });
+        check.setContinuer([&err, &early](const std::vector<Flags>& sets) {
+            const std::map<Flags, ContinueCheck::Landed> done = early.finish(err);
+            std::vector<ContinueCheck::Landed> out(sets.size());
+            std::vector<Flags> rest;
+            std::vector<std::size_t> restAt;
+            for (std::size_t i = 0; i < sets.size(); ++i) {
+                if (auto it = done.find(sets[i]); it != done.end()) out[i] = it->second;
+                else rest.push_back(sets[i]), restAt.push_back(i);
+            }
+            const std::vector<ContinueCheck::Landed> more = continueInWorkers(rest, continueJobs(rest.size()), err);
+            for (std::size_t j = 0; j < rest.size() && j < more.size(); ++j) out[restAt[j]] = more[j];
+            return out;
+        });
         problems += check.run(err);
         const ContinueFigures& c = check.figures();
         out << "continue: " << c.flagSets << " flag sets (" << c.matched << " the explorer's room where they land): " << c.atEntry
