@@ -36,7 +36,8 @@ std::unique_ptr<ContinueWorkerBatch> startContinueWorkers(const std::vector<Flag
 std::vector<ContinueCheck::Landed> finishContinueWorkers(ContinueWorkerBatch& batch, std::ostream& err);
 
 // Continues made while the exploration runs, on a processor it leaves idle: each flag set
-// handed over is queued, and every `batch` of them goes to a worker of its own at once. At the
+// handed over is queued (once, however often it comes), and every `batch` of them goes to a
+// worker of its own at once. At the
 // end, `finish` waits for them and gives what they found, by flag set; the check continues the
 // rest as before.
 class BackgroundContinues {

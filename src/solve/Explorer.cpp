@@ -785,7 +785,7 @@ std::size_t Explorer::keyPlace(Place& p, Screen entry) {
 
 void Explorer::addState(State s, Place p, const std::string& key) {
     const int id = static_cast<int>(_states.size());
-    if (_onFlagSet && _flagSetsTold.insert(keyOf(toBits(s.flags), 0)).second) _onFlagSet(s.flags);
+    if (_onFlagSet) _onFlagSet(s.flags);
     _changes.push_back(_model ? changesOf(p, toBits(s.flags)) : std::vector<std::uint64_t>{});
     _byKey[key] = id;
     _queue.insert({s.distance, id});

@@ -93,7 +93,7 @@ public:
     void setMaxExpanded(std::size_t n) { _maxExpanded = n; }
     // Stop before the next state once `*stop` is set (from a signal handler: Ctrl-C).
     void setStopFlag(const volatile std::sig_atomic_t* stop) { _stop = stop; }
-    // Told each flag set the first time a state has it (the continue check's sets, early).
+    // Told the flags of each state as it is found (the continue check's sets, early).
     void setFlagSetHook(std::function<void(const Flags&)> hook) { _onFlagSet = std::move(hook); }
     bool complete() const { return _complete; }
 
@@ -286,7 +286,6 @@ private:
     bool _complete = true;
     const volatile std::sig_atomic_t* _stop = nullptr;
     std::function<void(const Flags&)> _onFlagSet;
-    std::unordered_set<std::string> _flagSetsTold;
 };
 
 }  // namespace vorn::solve

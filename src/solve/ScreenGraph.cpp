@@ -30,7 +30,6 @@ void ScreenGraph::reset(Screen entry, const std::vector<std::uint64_t>* seenBit,
     _seenBit = seenBit;
     _counted = counted;
     _stop = stop;
-    _order.clear();
     _edges.clear();
     for (auto& b : _buckets) b.clear();
     _bucketRead.assign(_buckets.size(), 0);
@@ -40,7 +39,6 @@ void ScreenGraph::reset(Screen entry, const std::vector<std::uint64_t>* seenBit,
     _found[e] = _walk;
     _parent[e] = -1;
     _depth[e] = 0;
-    _order.push_back(_entry);
     if (_buckets.empty()) _buckets.emplace_back(), _bucketRead.push_back(0);
     _buckets[0].push_back(_entry);
     _back[e] = _walk;
@@ -56,7 +54,6 @@ void ScreenGraph::discover(Screen from, Screen to, const StepTaps& taps) {
     _parent[ti] = f;
     _via[ti] = taps;
     _depth[ti] = _depth[static_cast<std::size_t>(f)] + taps.count;
-    _order.push_back(t);
     const std::size_t d = _depth[ti];
     while (_buckets.size() <= d) _buckets.emplace_back(), _bucketRead.push_back(0);
     _buckets[d].push_back(t);
@@ -64,7 +61,6 @@ void ScreenGraph::discover(Screen from, Screen to, const StepTaps& taps) {
 }
 
 void ScreenGraph::foundInOrder(std::vector<Screen>& out) const {
-    out.reserve(out.size() + _order.size());
     for (int i = 0; i < kScreens; ++i)
         if (_found[static_cast<std::size_t>(i)] == _walk) out.push_back(screenAt(i));
 }
@@ -125,7 +121,6 @@ void ScreenGraph::addStep(Screen from, Screen to, const StepTaps& taps) {
 
 void ScreenGraph::setSteps(int closeUp, std::vector<OverStep> steps) {
     const auto c = static_cast<std::size_t>(closeUp);
-    _stepsWalk[c] = _walk;
     _steps[c] = std::move(steps);
     for (const OverStep& step : _steps[c]) {
         const auto t = static_cast<std::size_t>(step.closeUp + 1);

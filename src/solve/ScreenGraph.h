@@ -93,7 +93,6 @@ private:
     std::vector<int> _parent = std::vector<int>(kScreens, -1);
     std::vector<StepTaps> _via = std::vector<StepTaps>(kScreens);
     std::vector<std::uint32_t> _depth = std::vector<std::uint32_t>(kScreens, 0);
-    std::vector<int> _order;
     std::vector<std::vector<int>> _buckets;  // queued screens by depth
     std::vector<std::size_t> _bucketRead;
     std::size_t _lowest = 0;
@@ -118,7 +117,6 @@ private:
     std::vector<const StepTaps*> _reachedTaps = std::vector<const StepTaps*>(kScreens, nullptr);
     // The close-ups' steps (setSteps) by close-up, and per close-up (and -1 + 1: the view) the
     // close-ups with a step to it; the screens walked by them (walkOver).
-    std::vector<std::uint32_t> _stepsWalk = std::vector<std::uint32_t>(game::kCloseUpCount + 1, 0);
     std::vector<std::vector<OverStep>> _steps = std::vector<std::vector<OverStep>>(game::kCloseUpCount + 1);
     std::vector<std::uint32_t> _intoWalk = std::vector<std::uint32_t>(game::kCloseUpCount + 1, 0);
     std::vector<std::vector<int>> _into = std::vector<std::vector<int>>(game::kCloseUpCount + 1);
