@@ -219,8 +219,10 @@ void Engine::buildDisplayList(DisplayList& out) const {
     });
 }
 
-GameObject* Engine::tapTargetAt(Vec2 point) const {
-    const GameObject* top = nullptr;
+GameObject* Engine::tapTargetAt(Vec2 point) const { return tapTargetsAt({&point, 1}).front(); }
+
+std::vector<GameObject*> Engine::tapTargetsAt(std::span<const Vec2> points) const {
+    std::vector<const GameObject*> top(points.size(), nullptr);
     walkUi(*this, [&](const GameObject& o, const Node& n, const Placed& pl, const Screen&, const Kinds& k) {
         if (!n.blocksTaps) return;
         for (auto& comp : o.components()) {
@@ -233,10 +235,15 @@ GameObject* Engine::tapTargetAt(Vec2 point) const {
             DrawItem d;
             d.box = pl.box, d.pivot = pl.pivot, d.angle = pl.angle;
             d.clip = n.clip;
-            if (d.contains(point)) top = &o;
+            for (std::size_t i = 0; i < points.size(); ++i)
+                if (d.contains(points[i])) top[i] = &o;
         }
     });
-    return const_cast<GameObject*>(top);  // the engine's own object, found through a const walk
+    // The engine's own objects, found through a const walk.
+    std::vector<GameObject*> out;
+    out.reserve(top.size());
+    for (const GameObject* o : top) out.push_back(const_cast<GameObject*>(o));
+    return out;
 }
 
 DisplayList Engine::buildDisplayList() const {

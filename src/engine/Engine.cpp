@@ -362,7 +362,8 @@ void Engine::runUpdates() {
     const std::size_t n = _scripts.size();
     for (std::size_t i = 0; i < n; ++i) {
         Script* s = _scripts[i];
-        if (!s->_started || s->isDestroyed() || !s->enabled() || !s->object().activeInHierarchy()) continue;
+        if (s->_noFrames || !s->_started || s->isDestroyed() || !s->enabled() || !s->object().activeInHierarchy())
+            continue;
         guarded(s, "onFrame", [&] { s->onFrame(); });
     }
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,8 +138,12 @@ public:
     // The object whose tap target is topmost at `point`, if any: the one the display list would
     // draw topmost, found by the same walk without making the list.
     GameObject* tapTargetAt(Vec2 point) const;
+    // The same for several points at once, in their order: one walk of the UI for all of them.
+    std::vector<GameObject*> tapTargetsAt(std::span<const Vec2> points) const;
     // The button a tap at `point` goes to, if any: the first enabled one up from the tap target.
     Button* tapButtonAt(Vec2 point) const { return _taps.buttonAt(point); }
+    // The same for several points at once, in their order.
+    std::vector<Button*> tapButtonsAt(std::span<const Vec2> points) const { return _taps.buttonsAt(points); }
     // Where a finger taps the object: the centre of the part of its box on screen; none when no
     // part of it is on screen.
     std::optional<Vec2> tapPoint(const GameObject& object) const;

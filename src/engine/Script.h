@@ -13,7 +13,9 @@ class Script : public Component {
 public:
     virtual void onCreated() {}
     virtual void onStart() {}
-    virtual void onFrame() {}
+    // The default does nothing, and says so: a script that does not override it is left out of
+    // later frames' step 4 (an override need not call it).
+    virtual void onFrame() { _noFrames = true; }
     virtual void onPause(bool /*paused*/) {}
     virtual void onDestroyed() {}
 
@@ -34,6 +36,7 @@ protected:
 private:
     friend class Engine;
     bool _started = false;
+    bool _noFrames = false;
 };
 
 }  // namespace vorn::engine

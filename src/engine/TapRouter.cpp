@@ -17,6 +17,13 @@ void TapRouter::deliverQueued() {
 // changed since (a scene switched in at the start of this frame).
 GameObject* TapRouter::targetAt(Vec2 point) const { return _engine.tapTargetAt(point); }
 
+std::vector<Button*> TapRouter::buttonsAt(std::span<const Vec2> points) const {
+    std::vector<Button*> out;
+    out.reserve(points.size());
+    for (GameObject* hit : _engine.tapTargetsAt(points)) out.push_back(buttonAbove(hit));
+    return out;
+}
+
 void TapRouter::deliver(Vec2 point) {
     GameObject* hit = targetAt(point);
     Button* button = buttonAbove(hit);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "Math.h"
@@ -26,6 +27,8 @@ public:
     GameObject* targetAt(Vec2 point) const;
     // The button a tap at `point` goes to (pressed only when interactable), if any.
     Button* buttonAt(Vec2 point) const { return buttonAbove(targetAt(point)); }
+    // The same for several points at once, in their order, found by one hit-test walk.
+    std::vector<Button*> buttonsAt(std::span<const Vec2> points) const;
 
 private:
     void deliver(Vec2 point);

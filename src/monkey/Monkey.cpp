@@ -35,14 +35,19 @@ struct Control {
 };
 
 std::vector<Control> visibleControls(engine::Engine& e) {
-    std::vector<Control> out;
+    std::vector<Control> candidates;
+    std::vector<engine::Vec2> points;
+    std::vector<const engine::Button*> buttons;
     e.forEachActive([&](GameObject& o) {
         auto* b = o.getComponent<engine::Button>();
         if (!b || !b->enabled() || !b->interactable) return false;
-        const auto p = e.tapPoint(o);
-        if (p && e.tapButtonAt(*p) == b) out.push_back({&o, *p});
+        if (const auto p = e.tapPoint(o)) candidates.push_back({&o, *p}), points.push_back(*p), buttons.push_back(b);
         return false;
     });
+    const std::vector<engine::Button*> reached = e.tapButtonsAt(points);
+    std::vector<Control> out;
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        if (reached[i] == buttons[i]) out.push_back(candidates[i]);
     return out;
 }
 

@@ -124,7 +124,13 @@ void RoomProbe::continueFrom(const Flags& saved) {
 
 bool RoomProbe::inRoom() const {
     engine::Scene* s = _app->engine().currentScene();
-    return s && s->name() == _roomScene && _app->engine().findFirst<game::MovesVorn>();
+    if (!s || s->name() != _roomScene) return false;
+    // Asked every frame a tap runs. The controller found last time answers while it is alive and
+    // active; when it is not (the room taken down or its controller put away), the room is
+    // looked through again, as the first time.
+    if (const game::MovesVorn* c = _controller.get(); c && c->object().activeInHierarchy()) return true;
+    _controller = _app->engine().findFirst<game::MovesVorn>();
+    return _controller.get() != nullptr;
 }
 
 std::string RoomProbe::sceneName() {
@@ -408,7 +414,8 @@ std::vector<Control> RoomProbe::controls() const {
 
 std::vector<Control> RoomProbe::controls(Part part) const {
     engine::Engine& e = _app->engine();
-    std::vector<Control> out;
+    std::vector<Control> candidates;
+    std::vector<const engine::Button*> buttons;
     std::vector<const GameObject*> areas = {_bar};
     if (part == Part::Strips) {
         areas = {_viewStrip, _closeUpStrip};
@@ -420,7 +427,7 @@ std::vector<Control> RoomProbe::controls(Part part) const {
             if (!o.activeSelf()) return;
             if (auto* b = o.getComponent<engine::Button>(); b && b->enabled() && b->interactable) {
                 const engine::Vec2 p = centreOf(o);
-                if (p.x >= 0 && e.tapButtonAt(p) == b) out.push_back({indexOf(o), p});
+                if (p.x >= 0) candidates.push_back({indexOf(o), p}), buttons.push_back(b);
             }
             for (auto& c : o.children())
                 if (!c->isDestroyed()) self(self, *c);
@@ -434,6 +441,14 @@ std::vector<Control> RoomProbe::controls(Part part) const {
             walk(walk, *area);
         }
     }
+    // A control counts when a tap at its centre reaches its own button: one hit-test walk for all.
+    std::vector<engine::Vec2> points;
+    points.reserve(candidates.size());
+    for (const Control& c : candidates) points.push_back(c.point);
+    const std::vector<engine::Button*> reached = e.tapButtonsAt(points);
+    std::vector<Control> out;
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        if (reached[i] == buttons[i]) out.push_back(candidates[i]);
     return out;
 }
 

@@ -8,11 +8,16 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "frontends/script/ScriptApp.h"
 #include "game/room/Positions.h"
 #include "game/puzzles/DialLock.h"
+
+namespace vorn::game {
+class MovesVorn;
+}
 
 namespace vorn::solve {
 
@@ -130,6 +135,7 @@ private:
 
     frontends::HostOptions _options;
     std::string _roomScene;
+    mutable engine::Handle<game::MovesVorn> _controller;  // the room's controller inRoom() last found
     std::string _dataFolder;
     std::optional<Flags> _saved;
     std::unique_ptr<frontends::ScriptApp> _app;

@@ -218,6 +218,11 @@ TEST(UiLayout, ARotatedParentCarriesItsChildren) {
     // Taps follow the turned shape, not the unturned box.
     EXPECT_EQ(f.engine.tapTargetAt({540, 830}), &objectAt(f, "Canvas/Turntable/Arm"));
     EXPECT_EQ(f.engine.tapTargetAt({585, 860}), &objectAt(f, "Canvas/Turntable"));
+    // Several points in one walk are answered as one at a time, in their order.
+    const Vec2 points[] = {{585, 860}, {540, 830}, {5, 5}, {540, 830}};
+    const std::vector<GameObject*> hits = f.engine.tapTargetsAt(points);
+    ASSERT_EQ(hits.size(), std::size(points));
+    for (std::size_t i = 0; i < hits.size(); ++i) EXPECT_EQ(hits[i], f.engine.tapTargetAt(points[i])) << i;
 }
 
 TEST(UiLayout, OtherScreenSizesScaleTheCanvasToFitAndCentreIt) {
