@@ -48,6 +48,8 @@ Engine::~Engine() {
     destroyAll(_current.get());
     destroyAll(_survivors.get());
     _scripts.clear();
+    _unstarted.clear();
+    _framed.clear();
     if (activeEngine == this) activeEngine = nullptr;
 }
 
@@ -132,7 +134,7 @@ void Engine::attach(std::unique_ptr<Scene> scene) {
     std::vector<Component*> pending = std::move(_current->_pending);
     _current->_pending.clear();
     for (Component* c : pending)
-        if (auto* s = dynamic_cast<Script*>(c)) _scripts.push_back(s);
+        if (auto* s = dynamic_cast<Script*>(c)) addScript(*s);
     for (Component* c : pending) {
         if (c->isDestroyed() || c->_created || !c->object().activeInHierarchy()) continue;
         c->_created = true;
@@ -146,11 +148,17 @@ void Engine::componentAdded(Component& c) {
         scene._pending.push_back(&c);
         return;
     }
-    if (auto* s = dynamic_cast<Script*>(&c)) _scripts.push_back(s);
+    if (auto* s = dynamic_cast<Script*>(&c)) addScript(*s);
     if (c.object().activeInHierarchy()) {
         c._created = true;
         guarded(&c, "onCreated", [&] { c.created(); });
     }
+}
+
+void Engine::addScript(Script& s) {
+    _scripts.push_back(&s);
+    _unstarted.push_back(&s);
+    _framed.push_back(&s);
 }
 
 void Engine::objectActivated(GameObject& object) { createSubtree(object); }
@@ -217,7 +225,7 @@ void Engine::destroyComponentNow(Component& c) {
 void Engine::collectGarbage() {
     if (!_garbage) return;
     _garbage = false;
-    std::erase_if(_scripts, [](Script* s) { return s->isDestroyed(); });
+    for (auto* list : {&_scripts, &_unstarted, &_framed}) std::erase_if(*list, [](Script* s) { return s->isDestroyed(); });
     sweep(_survivors->_roots);
     if (_current) sweep(_current->_roots);
 }
@@ -348,24 +356,28 @@ void Engine::processInput() {
 }
 
 void Engine::runStarts() {
-    const std::size_t n = _scripts.size();
+    const std::size_t n = _unstarted.size();
+    bool started = false;
     for (std::size_t i = 0; i < n; ++i) {
-        Script* s = _scripts[i];
+        Script* s = _unstarted[i];
         if (s->_started || s->isDestroyed() || !s->isCreated() || !s->enabled() || !s->object().activeInHierarchy())
             continue;
-        s->_started = true;
+        s->_started = started = true;
         guarded(s, "onStart", [&] { s->onStart(); });
     }
+    if (started) std::erase_if(_unstarted, [](Script* s) { return s->_started; });
 }
 
 void Engine::runUpdates() {
-    const std::size_t n = _scripts.size();
+    const std::size_t n = _framed.size();
+    bool dropped = false;
     for (std::size_t i = 0; i < n; ++i) {
-        Script* s = _scripts[i];
-        if (s->_noFrames || !s->_started || s->isDestroyed() || !s->enabled() || !s->object().activeInHierarchy())
-            continue;
+        Script* s = _framed[i];
+        if (!s->_started || s->isDestroyed() || !s->enabled() || !s->object().activeInHierarchy()) continue;
         guarded(s, "onFrame", [&] { s->onFrame(); });
+        dropped = dropped || s->_noFrames;
     }
+    if (dropped) std::erase_if(_framed, [](Script* s) { return s->_noFrames; });
 }
 
 // ---------------------------------------------------------------- failures and operations

@@ -207,6 +207,10 @@ private:
     std::shared_ptr<BackgroundLoad::State> _background;
 
     std::vector<Script*> _scripts;  // every script of attached scenes, in creation order
+    // Of them, in the same order: those not started yet, and those not known to lack a frame
+    // hook. The frame's start and frame steps go over these alone.
+    std::vector<Script*> _unstarted, _framed;
+    void addScript(Script& s);
     bool _garbage = false;
 
     Time _time;

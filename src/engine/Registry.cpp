@@ -5,12 +5,6 @@
 
 namespace vorn::engine {
 
-bool ClassInfo::isA(const ClassInfo& other) const {
-    for (const ClassInfo* k = this; k; k = k->_base)
-        if (k == &other) return true;
-    return false;
-}
-
 const FieldInfo* ClassInfo::findField(std::string_view name) const {
     for (const ClassInfo* k = this; k; k = k->_base)
         for (auto& f : k->_fields)

@@ -65,7 +65,11 @@ public:
     const std::string& name() const { return _name; }
     std::type_index type() const { return _type; }
     const ClassInfo* base() const { return _base; }
-    bool isA(const ClassInfo& other) const;
+    bool isA(const ClassInfo& other) const {
+        for (const ClassInfo* k = this; k; k = k->_base)
+            if (k == &other) return true;
+        return false;
+    }
     bool creatable() const { return static_cast<bool>(_create); }
     std::unique_ptr<Component> create() const { return _create(); }
 
