@@ -333,8 +333,9 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop, bool cont
         if (r.item) before.set(static_cast<std::size_t>(game::flag::selected(r.item)));
         const Outcome o = r.outcome(before, at);
         _figures.tapsSaved += r.item ? 2 : 1;
-        // Most taps lead where the walk has been (an item examined there is put down).
-        if (!o.ending && withoutSelection(o.flags) == e.flags && !(seenAt(o.screen) & stop) && (o.screen == at || graph.found(o.screen))) {
+        // Most taps only move about: a step, to a screen the walk has been or will go (an item
+        // examined there is put down).
+        if (!o.ending && withoutSelection(o.flags) == e.flags && !(seenAt(o.screen) & stop)) {
             if (o.screen != at) {
                 _acting[r.control] = true;
                 StepTaps taps;
@@ -342,6 +343,7 @@ Explorer::Place Explorer::walkOnce(const Entry& e, std::uint64_t stop, bool cont
                 taps.taps[taps.count++] = {r.control};
                 if (const int left = selectedItem(o.flags)) taps.taps[taps.count++] = {_probe.slotIndex(left)};
                 graph.addStep(at, o.screen, taps);
+                graph.discover(at, o.screen, taps);
             }
             return;
         }

@@ -12,10 +12,8 @@ StepTaps StepTaps::of(const std::vector<Tap>& taps) {
     return s;
 }
 
-int ScreenGraph::indexOf(Screen s) {
-    if (s.view < 0 || s.view > game::kViewCount || s.closeUp < -1 || s.closeUp >= game::kCloseUpCount)
-        throw std::logic_error("no screen " + std::to_string(s.view) + ":" + std::to_string(s.closeUp));
-    return s.view * (game::kCloseUpCount + 1) + s.closeUp + 1;
+void ScreenGraph::noScreen(Screen s) {
+    throw std::logic_error("no screen " + std::to_string(s.view) + ":" + std::to_string(s.closeUp));
 }
 
 Screen ScreenGraph::screenAt(int index) { return {index / (game::kCloseUpCount + 1), index % (game::kCloseUpCount + 1) - 1}; }

@@ -31,7 +31,10 @@ struct StepTaps {
 class ScreenGraph {
 public:
     static constexpr int kScreens = (game::kViewCount + 1) * (game::kCloseUpCount + 1);
-    static int indexOf(Screen s);
+    static int indexOf(Screen s) {
+        if (s.view < 0 || s.view > game::kViewCount || s.closeUp < -1 || s.closeUp >= game::kCloseUpCount) noScreen(s);
+        return s.view * (game::kCloseUpCount + 1) + s.closeUp + 1;
+    }
     static Screen screenAt(int index);
 
     // `seenBit`: per view, its bit among the watched views; `counted`: the bits that count when
@@ -83,6 +86,7 @@ public:
     }
 
 private:
+    [[noreturn]] static void noScreen(Screen s);
     std::uint64_t bitOf(int index) const;
     void markBack(int index);
 
