@@ -647,7 +647,11 @@ void Explorer::run() {
                 for (int n : st.next) std::fprintf(f, " %d", n);
                 std::fprintf(f, " taps %s\n", taps.c_str());
             }
-            for (const auto& [screens, number] : _places) {
+            std::vector<std::pair<const std::vector<Screen>*, std::size_t>> places;  // in the order of their screens
+            for (const auto& [screens, number] : _places) places.push_back({&screens, number});
+            std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+            for (const auto& [screensOf, number] : places) {
+                const std::vector<Screen>& screens = *screensOf;
                 std::fprintf(f, "place %zu:", number);
                 for (Screen sc : screens) std::fprintf(f, " %d:%d", sc.view, sc.closeUp);
                 std::fprintf(f, "\n");

@@ -10,6 +10,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -256,7 +258,14 @@ private:
     // By flags and views seen: per walk from a view, the views that lead back to its entry, and
     // the state it was.
     std::unordered_map<std::string, std::vector<std::pair<std::bitset<game::kViewCount + 1>, int>>> _viewsBack;
-    std::map<std::vector<Screen>, std::size_t> _places;
+    // A place's number by its screens (hashed: the lists are long and share long beginnings).
+    struct ScreensHash {
+        static_assert(std::has_unique_object_representations_v<Screen>, "a screen's bytes are its value");
+        std::size_t operator()(const std::vector<Screen>& screens) const {
+            return std::hash<std::string_view>()({reinterpret_cast<const char*>(screens.data()), screens.size() * sizeof(Screen)});
+        }
+    };
+    std::unordered_map<std::vector<Screen>, std::size_t, ScreensHash> _places;
     std::multimap<long, int> _queue;
     std::vector<int> _watched;
     std::uint64_t _clueOnly = 0;  // watched views that are clues and mark no step done
