@@ -30,7 +30,7 @@ public:
 
     void error(std::string message) { _errors.push_back({_file, _where, std::move(message)}); }
     const std::string& where() const { return _where; }
-    void setWhere(std::string where) { _where = std::move(where); }
+    void setWhere(std::string_view where) { _where.assign(where.data(), where.size()); }
 
     // Live object at `path` in the scene being loaded; reports a dangling reference when there is none.
     GameObject* resolve(std::string_view path);
@@ -44,6 +44,7 @@ public:
     std::function<bool(AssetKind, std::string_view)> assetExists;
 
 private:
+    friend class WherePart;
     std::string _file;
     std::string _where;
     Scene& _scene;
@@ -55,7 +56,9 @@ private:
 class WherePart {
 public:
     WherePart(FieldContext& ctx, std::string_view part) : _ctx(ctx), _saved(ctx.where()) {
-        ctx.setWhere(_saved + "/" + std::string(part));
+        std::string& w = ctx._where;
+        w += '/';
+        w += part;
     }
     ~WherePart() { _ctx.setWhere(_saved); }
     WherePart(const WherePart&) = delete;

@@ -37,13 +37,18 @@ bool nestingWithin(std::string_view text, std::size_t limit) {
 std::string pointer(std::size_t i) { return "/objects/" + std::to_string(i); }
 
 // A key as one JSON pointer step: '~' and '/' are escaped (RFC 6901).
-std::string step(const std::string& key) {
-    std::string out = "/";
+void appendStep(std::string& out, const std::string& key) {
+    out += '/';
     for (char c : key) {
         if (c == '~') out += "~0";
         else if (c == '/') out += "~1";
         else out += c;
     }
+}
+
+std::string step(const std::string& key) {
+    std::string out;
+    appendStep(out, key);
     return out;
 }
 
@@ -70,9 +75,15 @@ public:
     // From a document read by readDocument with no problem.
     std::unique_ptr<Scene> build(const json& doc, std::size_t errorsBefore) {
         _scene = std::make_unique<Scene>(_engine, std::string(_sceneName));
+        // One context serves every field of the file: only where it is changes.
+        FieldContext ctx(_file, *_scene, _registry, _errors);
+        _ctx = &ctx;
         const json& objects = doc["objects"];
         for (std::size_t i = 0; i < objects.size(); ++i) readObject(objects[i], pointer(i));
+        ctx.index = &_byPath;
+        ctx.assetExists = _assetExists;
         for (auto& p : _pending) readFields(p);
+        _ctx = nullptr;
         if (_errors.size() != errorsBefore) return nullptr;
         return std::move(_scene);
     }
@@ -185,7 +196,7 @@ private:
     }
 
     void readTransform(GameObject& obj, const json& o, const std::string& at) {
-        FieldContext ctx(_file, *_scene, _registry, _errors);
+        FieldContext& ctx = *_ctx;
         if (o.contains("active")) {
             ctx.setWhere(at + "/active");
             bool active = true;
@@ -228,12 +239,12 @@ private:
     }
 
     void readFields(const PendingFields& p) {
-        FieldContext ctx(_file, *_scene, _registry, _errors);
-        ctx.index = &_byPath;
-        ctx.assetExists = _assetExists;
+        FieldContext& ctx = *_ctx;
         for (auto& [key, value] : p.source->items()) {
             if (key == "class") continue;
-            ctx.setWhere(p.where + step(key));
+            _where.assign(p.where);
+            appendStep(_where, key);
+            ctx.setWhere(_where);
             readField(*p.component, key, value, ctx);
         }
     }
@@ -263,6 +274,8 @@ private:
     std::vector<LoadError>& _errors;
     const std::function<bool(AssetKind, std::string_view)>& _assetExists;
     std::unique_ptr<Scene> _scene;
+    FieldContext* _ctx = nullptr;  // while building
+    std::string _where;            // a field's place, made anew for each field
     std::unordered_map<std::string, GameObject*> _byPath;
     std::vector<PendingFields> _pending;
 };
