@@ -34,25 +34,25 @@ void ScreenGraph::reset(Screen entry, const std::vector<std::uint64_t>* seenBit,
     _lowest = 0;
     _entry = indexOf(entry);
     const auto e = static_cast<std::size_t>(_entry);
-    _found[e] = _walk;
-    _parent[e] = -1;
-    _depth[e] = 0;
+    _nodes[e].found = _walk;
+    _nodes[e].parent = -1;
+    _nodes[e].depth = 0;
     if (_buckets.empty()) _buckets.emplace_back(), _bucketRead.push_back(0);
     _buckets[0].push_back(_entry);
-    _back[e] = _walk;
+    _nodes[e].back = _walk;
     _merged = bitOf(_entry);
 }
 
 void ScreenGraph::discover(Screen from, Screen to, const StepTaps& taps) {
     const int t = indexOf(to);
     const auto ti = static_cast<std::size_t>(t);
-    if (_found[ti] == _walk) return;
+    if (_nodes[ti].found == _walk) return;
     const int f = indexOf(from);
-    _found[ti] = _walk;
-    _parent[ti] = f;
+    _nodes[ti].found = _walk;
+    _nodes[ti].parent = f;
     _via[ti] = taps;
-    _depth[ti] = _depth[static_cast<std::size_t>(f)] + taps.count;
-    const std::size_t d = _depth[ti];
+    _nodes[ti].depth = _nodes[static_cast<std::size_t>(f)].depth + taps.count;
+    const std::size_t d = _nodes[ti].depth;
     while (_buckets.size() <= d) _buckets.emplace_back(), _bucketRead.push_back(0);
     _buckets[d].push_back(t);
     if (d < _lowest) _lowest = d;
@@ -60,7 +60,7 @@ void ScreenGraph::discover(Screen from, Screen to, const StepTaps& taps) {
 
 void ScreenGraph::foundInOrder(std::vector<Screen>& out) const {
     for (int i = 0; i < kScreens; ++i)
-        if (_found[static_cast<std::size_t>(i)] == _walk) out.push_back(screenAt(i));
+        if (_nodes[static_cast<std::size_t>(i)].found == _walk) out.push_back(screenAt(i));
 }
 
 bool ScreenGraph::empty() {
@@ -75,7 +75,7 @@ Screen ScreenGraph::pop() {
 }
 
 bool ScreenGraph::walk(Screen s) {
-    std::uint32_t& w = _walked[static_cast<std::size_t>(indexOf(s))];
+    std::uint32_t& w = _nodes[static_cast<std::size_t>(indexOf(s))].walked;
     if (w == _walk) return false;
     w = _walk;
     return true;
@@ -83,7 +83,7 @@ bool ScreenGraph::walk(Screen s) {
 
 std::uint64_t ScreenGraph::seenOnWay(Screen s) const {
     std::uint64_t out = 0;
-    for (int i = indexOf(s); i >= 0; i = i == _entry ? -1 : _parent[static_cast<std::size_t>(i)]) {
+    for (int i = indexOf(s); i >= 0; i = i == _entry ? -1 : _nodes[static_cast<std::size_t>(i)].parent) {
         const Screen at = screenAt(i);
         if (at.closeUp < 0) out |= (*_seenBit)[static_cast<std::size_t>(at.view)];
     }
@@ -92,7 +92,7 @@ std::uint64_t ScreenGraph::seenOnWay(Screen s) const {
 
 std::vector<Tap> ScreenGraph::route(Screen s) const {
     std::vector<const StepTaps*> parts;
-    for (int i = indexOf(s); _parent[static_cast<std::size_t>(i)] >= 0 && i != _entry; i = _parent[static_cast<std::size_t>(i)])
+    for (int i = indexOf(s); _nodes[static_cast<std::size_t>(i)].parent >= 0 && i != _entry; i = _nodes[static_cast<std::size_t>(i)].parent)
         parts.push_back(&_via[static_cast<std::size_t>(i)]);
     std::vector<Tap> out;
     for (auto it = parts.rbegin(); it != parts.rend(); ++it) (*it)->appendTo(out);
@@ -102,19 +102,19 @@ std::vector<Tap> ScreenGraph::route(Screen s) const {
 void ScreenGraph::addStep(Screen from, Screen to, const StepTaps& taps) {
     const int f = indexOf(from), t = indexOf(to);
     const auto fi = static_cast<std::size_t>(f), ti = static_cast<std::size_t>(t);
-    if (_edgeWalk[fi] != _walk) _edgeWalk[fi] = _walk, _firstOut[fi] = _lastOut[fi] = _firstIn[fi] = -1;
-    if (_edgeWalk[ti] != _walk) _edgeWalk[ti] = _walk, _firstOut[ti] = _lastOut[ti] = _firstIn[ti] = -1;
+    if (_nodes[fi].edgeWalk != _walk) _nodes[fi].edgeWalk = _walk, _nodes[fi].firstOut = _nodes[fi].lastOut = _nodes[fi].firstIn = -1;
+    if (_nodes[ti].edgeWalk != _walk) _nodes[ti].edgeWalk = _walk, _nodes[ti].firstOut = _nodes[ti].lastOut = _nodes[ti].firstIn = -1;
     // A screen's steps are added while it is walked, so the last screen a step led to `to` from
     // tells a pair met again.
-    if (_toWalk[ti] == _walk && _toFrom[ti] == f) return;
-    _toWalk[ti] = _walk, _toFrom[ti] = f;
+    if (_nodes[ti].toWalk == _walk && _nodes[ti].toFrom == f) return;
+    _nodes[ti].toWalk = _walk, _nodes[ti].toFrom = f;
     const int id = static_cast<int>(_edges.size());
-    _edges.push_back({f, t, taps, -1, _firstIn[ti]});
-    _firstIn[ti] = id;
-    if (_lastOut[fi] >= 0) _edges[static_cast<std::size_t>(_lastOut[fi])].nextOut = id;
-    else _firstOut[fi] = id;
-    _lastOut[fi] = id;
-    if (_back[ti] == _walk && _back[fi] != _walk) markBack(f);
+    _edges.push_back({f, t, taps, -1, _nodes[ti].firstIn});
+    _nodes[ti].firstIn = id;
+    if (_nodes[fi].lastOut >= 0) _edges[static_cast<std::size_t>(_nodes[fi].lastOut)].nextOut = id;
+    else _nodes[fi].firstOut = id;
+    _nodes[fi].lastOut = id;
+    if (_nodes[ti].back == _walk && _nodes[fi].back != _walk) markBack(f);
 }
 
 void ScreenGraph::setSteps(int closeUp, std::vector<OverStep> steps) {
@@ -130,13 +130,13 @@ void ScreenGraph::setSteps(int closeUp, std::vector<OverStep> steps) {
 void ScreenGraph::walkOverFast(Screen s) {
     const int f = indexOf(s);
     const auto fi = static_cast<std::size_t>(f);
-    _over[fi] = _walk;
+    _nodes[fi].over = _walk;
     const int row = s.view * (game::kCloseUpCount + 1);
     for (const OverStep& step : _steps[static_cast<std::size_t>(s.closeUp)]) {
         const int t = row + step.closeUp + 1;
         const auto ti = static_cast<std::size_t>(t);
-        if (_back[ti] == _walk && _back[fi] != _walk) markBack(f);
-        if (_found[ti] != _walk) discover(s, screenAt(t), step.taps);
+        if (_nodes[ti].back == _walk && _nodes[fi].back != _walk) markBack(f);
+        if (_nodes[ti].found != _walk) discover(s, screenAt(t), step.taps);
     }
 }
 
@@ -152,23 +152,23 @@ bool ScreenGraph::overStep(int from, const OverStep& step, int& to) const {
 // `index` now leads back to the entry, and so does every screen with a step to it.
 void ScreenGraph::markBack(int index) {
     _stack.assign(1, index);
-    _back[static_cast<std::size_t>(index)] = _walk;
+    _nodes[static_cast<std::size_t>(index)].back = _walk;
     auto reach = [&](int from) {
-        if (_back[static_cast<std::size_t>(from)] != _walk) _back[static_cast<std::size_t>(from)] = _walk, _stack.push_back(from);
+        if (_nodes[static_cast<std::size_t>(from)].back != _walk) _nodes[static_cast<std::size_t>(from)].back = _walk, _stack.push_back(from);
     };
     while (!_stack.empty()) {
         const int s = _stack.back();
         _stack.pop_back();
         _merged |= bitOf(s);
-        if (_edgeWalk[static_cast<std::size_t>(s)] == _walk)
-            for (int e = _firstIn[static_cast<std::size_t>(s)]; e >= 0; e = _edges[static_cast<std::size_t>(e)].nextIn) reach(_edges[static_cast<std::size_t>(e)].from);
+        if (_nodes[static_cast<std::size_t>(s)].edgeWalk == _walk)
+            for (int e = _nodes[static_cast<std::size_t>(s)].firstIn; e >= 0; e = _edges[static_cast<std::size_t>(e)].nextIn) reach(_edges[static_cast<std::size_t>(e)].from);
         // The screens over the same view walked by their close-up's steps, with a step here.
         const int view = s / (game::kCloseUpCount + 1), closeUp = s % (game::kCloseUpCount + 1) - 1;
         const auto into = static_cast<std::size_t>(closeUp + 1);
         if (_intoWalk[into] != _walk) continue;
         for (int c : _into[into]) {
             const int from = view * (game::kCloseUpCount + 1) + c + 1;
-            if (_over[static_cast<std::size_t>(from)] == _walk) reach(from);
+            if (_nodes[static_cast<std::size_t>(from)].over == _walk) reach(from);
         }
     }
 }
@@ -188,15 +188,15 @@ bool ScreenGraph::pathBetween(Screen from, Screen to, std::vector<Tap>& out) {
     for (std::size_t i = 0; i < _frontier.size() && _searched[static_cast<std::size_t>(t)] != _search; ++i) {
         const int from = _frontier[i];
         const auto s = static_cast<std::size_t>(from);
-        if (_over[s] == _walk) {
+        if (_nodes[s].over == _walk) {
             const auto c = static_cast<std::size_t>(from % (game::kCloseUpCount + 1) - 1);
             int next = 0;
             for (const OverStep& step : _steps[c])
                 if (overStep(from, step, next)) reach(from, next, &step.taps);
             continue;
         }
-        if (_edgeWalk[s] != _walk) continue;
-        for (int e = _firstOut[s]; e >= 0; e = _edges[static_cast<std::size_t>(e)].nextOut) reach(from, _edges[static_cast<std::size_t>(e)].to, &_edges[static_cast<std::size_t>(e)].taps);
+        if (_nodes[s].edgeWalk != _walk) continue;
+        for (int e = _nodes[s].firstOut; e >= 0; e = _edges[static_cast<std::size_t>(e)].nextOut) reach(from, _edges[static_cast<std::size_t>(e)].to, &_edges[static_cast<std::size_t>(e)].taps);
     }
     if (_searched[static_cast<std::size_t>(t)] != _search) return false;
     std::vector<const StepTaps*> parts;

@@ -41,7 +41,7 @@ public:
     // a screen leads back to the entry; `stop`: the watched views a step to which is a move.
     void reset(Screen entry, const std::vector<std::uint64_t>* seenBit, std::uint64_t counted, std::uint64_t stop = 0);
 
-    bool found(Screen s) const { return _found[static_cast<std::size_t>(indexOf(s))] == _walk; }
+    bool found(Screen s) const { return _nodes[static_cast<std::size_t>(indexOf(s))].found == _walk; }
     // Finds `to` from `from` by `taps` (the first way found is kept) and queues it.
     void discover(Screen from, Screen to, const std::vector<Tap>& taps) { discover(from, to, StepTaps::of(taps)); }
     void discover(Screen from, Screen to, const StepTaps& taps);
@@ -55,12 +55,12 @@ public:
         StepTaps taps;
     };
     void setSteps(int closeUp, std::vector<OverStep> steps);
-    void walkOver(Screen s) { _over[static_cast<std::size_t>(indexOf(s))] = _walk; }
+    void walkOver(Screen s) { _nodes[static_cast<std::size_t>(indexOf(s))].over = _walk; }
     // walkOver, then every step of its close-up at once (no step to a watched view to stop at).
     void walkOverFast(Screen s);
     void stepOver(Screen from, Screen to) {
         const auto fi = static_cast<std::size_t>(indexOf(from));
-        if (_back[static_cast<std::size_t>(indexOf(to))] == _walk && _back[fi] != _walk) markBack(static_cast<int>(fi));
+        if (_nodes[static_cast<std::size_t>(indexOf(to))].back == _walk && _nodes[fi].back != _walk) markBack(static_cast<int>(fi));
     }
     bool empty();
     Screen pop();  // the nearest screen queued, first in first out among equals
@@ -82,7 +82,7 @@ public:
     // The screen was found and leads back to the entry by steps.
     bool leadsBack(Screen s) const {
         const auto i = static_cast<std::size_t>(indexOf(s));
-        return _found[i] == _walk && _back[i] == _walk;
+        return _nodes[i].found == _walk && _nodes[i].back == _walk;
     }
 
 private:
@@ -91,12 +91,21 @@ private:
     void markBack(int index);
 
     std::uint32_t _walk = 0;
-    std::vector<std::uint32_t> _found = std::vector<std::uint32_t>(kScreens, 0);
-    std::vector<std::uint32_t> _walked = std::vector<std::uint32_t>(kScreens, 0);
-    std::vector<std::uint32_t> _back = std::vector<std::uint32_t>(kScreens, 0);
-    std::vector<int> _parent = std::vector<int>(kScreens, -1);
+    // What the walk keeps per screen, together: a step touches most of it at once. Each mark
+    // holds the number of the walk that set it.
+    struct Node {
+        std::uint32_t found = 0, walked = 0, back = 0, over = 0;
+        std::uint32_t depth = 0;
+        int parent = -1;
+        // The screen's steps in and out (valid in the walk edgeWalk), and the walk and the
+        // screen of the last step that led to it (addStep).
+        std::uint32_t edgeWalk = 0;
+        int firstOut = -1, lastOut = -1, firstIn = -1;
+        std::uint32_t toWalk = 0;
+        int toFrom = -1;
+    };
+    std::vector<Node> _nodes = std::vector<Node>(kScreens);
     std::vector<StepTaps> _via = std::vector<StepTaps>(kScreens);
-    std::vector<std::uint32_t> _depth = std::vector<std::uint32_t>(kScreens, 0);
     std::vector<std::vector<int>> _buckets;  // queued screens by depth
     std::vector<std::size_t> _bucketRead;
     std::size_t _lowest = 0;
@@ -106,12 +115,6 @@ private:
         int nextOut, nextIn;
     };
     std::vector<Edge> _edges;
-    std::vector<std::uint32_t> _edgeWalk = std::vector<std::uint32_t>(kScreens, 0);
-    std::vector<int> _firstOut = std::vector<int>(kScreens, -1), _lastOut = std::vector<int>(kScreens, -1);
-    std::vector<int> _firstIn = std::vector<int>(kScreens, -1);
-    // Per screen: the walk and the screen of the last step that led to it (addStep).
-    std::vector<std::uint32_t> _toWalk = std::vector<std::uint32_t>(kScreens, 0);
-    std::vector<int> _toFrom = std::vector<int>(kScreens, -1);
     // pathBetween's search: its own generation.
     std::uint32_t _search = 0;
     std::vector<std::uint32_t> _searched = std::vector<std::uint32_t>(kScreens, 0);
@@ -124,7 +127,6 @@ private:
     std::vector<std::vector<OverStep>> _steps = std::vector<std::vector<OverStep>>(game::kCloseUpCount + 1);
     std::vector<std::uint32_t> _intoWalk = std::vector<std::uint32_t>(game::kCloseUpCount + 1, 0);
     std::vector<std::vector<int>> _into = std::vector<std::vector<int>>(game::kCloseUpCount + 1);
-    std::vector<std::uint32_t> _over = std::vector<std::uint32_t>(kScreens, 0);
     bool overStep(int from, const OverStep& step, int& to) const;
     const std::vector<std::uint64_t>* _seenBit = nullptr;
     std::uint64_t _counted = 0, _merged = 0, _stop = 0;
