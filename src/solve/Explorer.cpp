@@ -229,10 +229,12 @@ const std::vector<ScreenResult>* Explorer::resultsOf(const Entry& e, Screen at, 
         if (kept->notFree) free = false;
         return kept->results;
     }
-    TapCache::ControlList* list = _cache.controls(key, signature);
+    LastList& lastList = bar ? _lastBarLists[static_cast<std::size_t>(at.closeUp + 1)] : _lastLists[static_cast<std::size_t>(ScreenGraph::indexOf(at))];
+    TapCache::ControlList* list = lastList.list && lastList.signature == signature ? lastList.list : _cache.controls(key, signature);
     ++_figures.controlLists;
     if (list) ++_figures.controlListsSaved;
     else list = &_cache.storeControls(key, signature, _probe.controls(part));
+    lastList = {signature, list};
     if (list->note == SIZE_MAX) {
         // What the part's taps did is kept by the flags they depend on (and which items may
         // be selected): the same screen then acts the same.
@@ -258,7 +260,9 @@ const std::vector<ScreenResult>* Explorer::resultsOf(const Entry& e, Screen at, 
     for (const std::size_t lock : sum.answers) answers.push_back({at, lock});
     if (sum.notFree) free = false;
     const Screen resultsAt = bar && sum.screenFree ? key : at;
-    const std::vector<ScreenResult>* results = _cache.screenResults(resultsAt, signature, e.flags & sum.deps);
+    const Bits deps = e.flags & sum.deps;
+    const bool last = list->lastResults && list->lastAt == resultsAt && list->lastFlags == deps;
+    const std::vector<ScreenResult>* results = last ? list->lastResults : _cache.screenResults(resultsAt, signature, deps);
     std::vector<ScreenResult> fresh;
     if (!results) {
         for (const Control& c : list->controls) {
@@ -284,7 +288,7 @@ const std::vector<ScreenResult>* Explorer::resultsOf(const Entry& e, Screen at, 
                 fresh.push_back(ScreenResult::of(c, k, before, o, at));
             }
         }
-        results = &_cache.storeScreenResults(resultsAt, signature, e.flags & sum.deps, std::move(fresh));
+        results = &_cache.storeScreenResults(resultsAt, signature, deps, std::move(fresh));
         ensure(e.snapshot);
         _probe.show(at);
     }
@@ -295,6 +299,7 @@ const std::vector<ScreenResult>* Explorer::resultsOf(const Entry& e, Screen at, 
         if (r.sameView && !r.ending && _cache.viewUse(r.control) == TapCache::ViewUse::ByNumber) notFree = true;
     if (notFree) free = false;
     if (kept && resultsAt == key && sum.answers.empty()) *kept = {_walkNumber, signature, results, notFree || sum.notFree};
+    list->lastResults = results, list->lastAt = resultsAt, list->lastFlags = deps;
     return results;
 }
 

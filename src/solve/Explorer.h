@@ -215,6 +215,14 @@ private:
     };
     std::vector<ListSummary> _summaries;
     std::vector<BarWalk> _barWalks = std::vector<BarWalk>(game::kCloseUpCount + 1);
+    // Per screen (and per close-up, for the bar's lists): the control list last looked up, with
+    // its signature. A screen is often met next with the signature it had.
+    struct LastList {
+        std::uint64_t signature = 0;
+        TapCache::ControlList* list = nullptr;
+    };
+    std::vector<LastList> _lastLists = std::vector<LastList>(ScreenGraph::kScreens);
+    std::vector<LastList> _lastBarLists = std::vector<LastList>(game::kCloseUpCount + 1);
     std::uint32_t _walkNumber = 0;
     Outcome play(std::size_t snapshot, Screen at, const std::vector<engine::Vec2>& points);
     void ensure(std::size_t snapshot);

@@ -57,6 +57,11 @@ public:
     struct ControlList {
         std::vector<Control> controls;
         std::size_t note = SIZE_MAX;
+        // The screen results last looked up for the list, with their screen and flags: the
+        // same list is often met next with the same flags where they matter.
+        const std::vector<ScreenResult>* lastResults = nullptr;
+        Screen lastAt{};
+        Bits lastFlags{};
     };
     ControlList* controls(Screen at, std::uint64_t signature);
     ControlList& storeControls(Screen at, std::uint64_t signature, std::vector<Control> controls);
