@@ -222,7 +222,7 @@ void Engine::buildDisplayList(DisplayList& out) const {
 GameObject* Engine::tapTargetAt(Vec2 point) const { return tapTargetsAt({&point, 1}).front(); }
 
 std::vector<GameObject*> Engine::tapTargetsAt(std::span<const Vec2> points) const {
-    std::vector<const GameObject*> top(points.size(), nullptr);
+    std::vector<GameObject*> top(points.size(), nullptr);
     walkUi(*this, [&](const GameObject& o, const Node& n, const Placed& pl, const Screen&, const Kinds& k) {
         if (!n.blocksTaps) return;
         for (auto& comp : o.components()) {
@@ -236,14 +236,10 @@ std::vector<GameObject*> Engine::tapTargetsAt(std::span<const Vec2> points) cons
             d.box = pl.box, d.pivot = pl.pivot, d.angle = pl.angle;
             d.clip = n.clip;
             for (std::size_t i = 0; i < points.size(); ++i)
-                if (d.contains(points[i])) top[i] = &o;
+                if (d.contains(points[i])) top[i] = const_cast<GameObject*>(&o);  // the engine's own, found through a const walk
         }
     });
-    // The engine's own objects, found through a const walk.
-    std::vector<GameObject*> out;
-    out.reserve(top.size());
-    for (const GameObject* o : top) out.push_back(const_cast<GameObject*>(o));
-    return out;
+    return top;
 }
 
 DisplayList Engine::buildDisplayList() const {
